@@ -1,0 +1,43 @@
+#include "common/runtime_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace melvo {
+
+RuntimeError::RuntimeError(int number, const std::string& description)
+    : std::runtime_error(description), m_number(number), m_description(description) {}
+
+RuntimeError RuntimeError::prefixed(const std::string& prefix) const {
+  return RuntimeError(m_number, prefix + m_description);
+}
+
+namespace {
+
+int errorNumberFor(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return err::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return err::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return err::DiskFull;
+    case EIO:
+      return err::DeviceIo;
+    default:
+      return err::PathFileAccess;
+  }
+}
+
+}  // namespace
+
+RuntimeError errorFromErrno(int errnoValue, const std::string& operation, const std::string& path) {
+  return RuntimeError(errorNumberFor(errnoValue),
+                      operation + " \"" + path + "\": " + std::strerror(errnoValue));
+}
+
+}  // namespace melvo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace melvo {
+
+// Where the scan puts its song records: one row per song file, the row text
+// being the file name and sub-items 1 to 5 Path, Artist, Title, Genre,
+// Edition (bytes as stored).
+class SongRowStore {
+ public:
+  using RowHandle = std::size_t;
+  virtual ~SongRowStore() = default;
+  virtual RowHandle addRow(const std::string& text) = 0;
+  virtual void setSubItem(RowHandle row, int index, const std::string& text) = 0;
+};
+
+// Called after every file and before every sub-folder; returning false
+// stops the scan at once.
+using ScanYield = std::function<bool()>;
+
+// A file or folder that the scan could not read and passed over.
+struct SkippedItem {
+  std::string path;
+  int number = 0;
+  std::string description;
+};
+
+struct ScanResult {
+  std::vector<SkippedItem> skipped;
+  bool stopped = false;  // the yield asked the scan to stop
+};
+
+// Lists every song file (name ending in "txt", any case) below folderPath:
+// the songs of a folder first, then each sub-folder depth first, names in
+// byte order. A file or sub-folder that cannot be read is skipped and
+// reported; a folder is never entered twice (links are followed). An empty
+// folderPath gives no rows; a folderPath that is missing or unreadable fails
+// with the error's description prefixed by kLibraryErrorPrefix.
+ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield);
+
+}  // namespace melvo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace melvo {
+
+// The value of the first entry key= in section [section] (names compared
+// without regard to case), or the empty string. The file is created when
+// missing and made writable by its owner first.
+std::string ReadIniValue(const std::string& iniPath, const std::string& section, const std::string& key);
+
+// Sets key=value in section, adding the key as the section's first entry or
+// the section at the end of the file, then normalises blank lines. The file
+// is replaced atomically.
+void WriteIniValue(const std::string& iniPath, const std::string& section, const std::string& key,
+                   const std::string& value);
+
+}  // namespace melvo

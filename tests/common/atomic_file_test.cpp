@@ -1,0 +1,127 @@
+#include "common/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "common/runtime_error.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
+namespace fs = std::filesystem;
+
+namespace melvo {
+namespace {
+
+using test::readFile;
+using test::TempFolder;
+
+int entriesIn(const std::string& folder) {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+  return count;
+}
+
+class ReplaceFileContents : public ::testing::Test {
+ protected:
+  void TearDown() override { setWriteFaultHook({}); }
+  TempFolder dir;
+};
+
+TEST_F(ReplaceFileContents, CreatesAndReplacesKeepingPermissionBits) {
+  const std::string file = dir.at("a.txt");
+  replaceFileContents(file, "first");
+  EXPECT_EQ(readFile(file), "first");
+  ::chmod(file.c_str(), 0640);
+  replaceFileContents(file, "second, longer");
+  EXPECT_EQ(readFile(file), "second, longer");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(entriesIn(dir.path()), 1);
+}
+
+TEST_F(ReplaceFileContents, SymbolicLinkStaysALinkAndItsTargetGetsTheText) {
+  const std::string target = dir.write("real.txt", "old");
+  const std::string link = dir.at("link.txt");
+  fs::create_symlink("real.txt", link);
+  replaceFileContents(link, "new");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(readFile(target), "new");
+}
+
+TEST_F(ReplaceFileContents, SecondHardLinkSeesTheNewText) {
+  const std::string file = dir.write("a.txt", "old content");
+  const std::string other = dir.at("b.txt");
+  fs::create_hard_link(file, other);
+  replaceFileContents(file, "new");
+  EXPECT_EQ(readFile(other), "new");
+  EXPECT_EQ(fs::hard_link_count(file), 2u);
+}
+
+TEST_F(ReplaceFileContents, FailureAtEveryStepLeavesTheOldFileWhole) {
+  for (const bool hardLinked : {false, true}) {
+    for (const WriteStep failing : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+      if (hardLinked && failing == WriteStep::Rename) continue;  // overwritten in place, no rename
+      TempFolder folder;
+      const std::string file = folder.write("song.txt", "original");
+      if (hardLinked) fs::create_hard_link(file, folder.at("other.txt"));
+      setWriteFaultHook([failing](WriteStep step, const std::string&) { return step == failing ? ENOSPC : 0; });
+      try {
+        replaceFileContents(file, "replacement");
+        ADD_FAILURE() << "no error at step " << static_cast<int>(failing);
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), err::DiskFull);
+        EXPECT_NE(e.description().find(file), std::string::npos) << e.description();
+      }
+      setWriteFaultHook({});
+      // Overwritten in place, a hard-linked file may hold part of the new
+      // text after a late failure; a song file's backup holds the old one.
+      if (!hardLinked || failing == WriteStep::Create) {
+        EXPECT_EQ(readFile(file), "original");
+      }
+      EXPECT_EQ(entriesIn(folder.path()), hardLinked ? 2 : 1) << "a temporary file was left behind";
+    }
+  }
+}
+
+TEST_F(ReplaceFileContents, ReadOnlyFileAndFolderAreRefusedForAnOrdinaryUser) {
+  const std::string readOnly = dir.write("ro.txt", "keep");
+  ::chmod(readOnly.c_str(), 0444);
+  const std::string lockedFolder = dir.makeFolder("locked");
+  const std::string inLocked = dir.write("locked/song.txt", "keep too");
+  ::chmod(inLocked.c_str(), 0666);
+  ::chmod(lockedFolder.c_str(), 0555);
+  {
+    test::Unprivileged nobody;
+    try {
+      replaceFileContents(readOnly, "changed");
+      ADD_FAILURE() << "read-only file was replaced";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), err::PermissionDenied);
+    }
+    EXPECT_THROW(replaceFileContents(lockedFolder + "/new.txt", "x"), RuntimeError);
+    // Another user's file that may be written is overwritten where it is.
+    replaceFileContents(inLocked, "changed in place");
+  }
+  EXPECT_EQ(readFile(readOnly), "keep");
+  EXPECT_EQ(readFile(inLocked), "changed in place");
+  EXPECT_FALSE(fs::exists(lockedFolder + "/new.txt"));
+}
+
+TEST_F(ReplaceFileContents, MissingFolderAndFolderTargetFail) {
+  try {
+    replaceFileContents(dir.at("no/such/file.txt"), "x");
+    ADD_FAILURE();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), err::PathNotFound);
+  }
+  dir.makeFolder("folder.txt");
+  EXPECT_THROW(replaceFileContents(dir.at("folder.txt"), "x"), RuntimeError);
+}
+
+}  // namespace
+}  // namespace melvo

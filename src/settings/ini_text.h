@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace melvo {
+
+// The settings text rules, without the file. Names compare without regard
+// to ASCII letter case; the text is 8-bit and kept byte for byte.
+
+// The value of the first entry key= in section [section], or the empty
+// string. Lines end at CR or CR LF (a lone LF does not end a line), and any
+// line holding "[" ends the section.
+std::string findIniValue(std::string_view text, std::string_view section, std::string_view key);
+
+// The whole settings text after setting key=value in section: a new key
+// becomes the section's first entry, a new section goes to the end after one
+// blank line. Blank lines are then normalised and the text ends with exactly
+// one CR LF.
+std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+}  // namespace melvo

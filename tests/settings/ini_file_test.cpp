@@ -1,0 +1,109 @@
+#include "settings/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "common/runtime_error.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
+namespace fs = std::filesystem;
+
+namespace melvo {
+namespace {
+
+using test::readFile;
+using test::TempFolder;
+
+// Gives a file or folder to the user that Unprivileged runs as.
+void giveToUnprivilegedUser(const std::string& path) {
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  }
+}
+
+int errorNumberOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(IniFile, WritesFromNothingGiveTheDocumentedLayout) {
+  TempFolder dir;
+  const std::string ini = dir.at("melvos.ini");
+  WriteIniValue(ini, "Folders", "LastSongFolder", "C:\\Songs\\");
+  WriteIniValue(ini, "Position", "FileWidth", "4800");
+  WriteIniValue(ini, "Position", "Left", "1200");
+  WriteIniValue(ini, "Position", "Top", "900");
+  WriteIniValue(ini, "Position", "Height", "7200");
+  WriteIniValue(ini, "Position", "Width", "9600");
+  const std::string expected =
+      "[Folders]\r\nLastSongFolder=C:\\Songs\\\r\n\r\n"
+      "[Position]\r\nWidth=9600\r\nHeight=7200\r\nTop=900\r\nLeft=1200\r\nFileWidth=4800\r\n";
+  EXPECT_EQ(readFile(ini), expected);
+
+  WriteIniValue(ini, "Position", "Left", "1215");
+  std::string changed = expected;
+  changed.replace(changed.find("Left=1200"), 9, "Left=1215");
+  EXPECT_EQ(readFile(ini), changed);
+  EXPECT_EQ(ReadIniValue(ini, "position", "LEFT"), "1215");
+  EXPECT_EQ(ReadIniValue(ini, "Folders", "LastSongFolder"), "C:\\Songs\\");
+}
+
+TEST(IniFile, ReadingCreatesAMissingFileAndFindsNothing) {
+  TempFolder dir;
+  const std::string ini = dir.at("melvos.ini");
+  EXPECT_EQ(ReadIniValue(ini, "Position", "Left"), "");
+  EXPECT_TRUE(fs::is_regular_file(ini));
+  EXPECT_EQ(fs::file_size(ini), 0u);
+}
+
+TEST(IniFile, ReadOnlySettingsFileBecomesWritableAndIsRewritten) {
+  TempFolder dir;
+  const std::string folder = dir.makeFolder("program");
+  const std::string ini = dir.write("program/melvos.ini", "[S]\r\nK=1\r\n");
+  giveToUnprivilegedUser(folder);
+  giveToUnprivilegedUser(ini);
+  ::chmod(ini.c_str(), 0444);
+  {
+    test::Unprivileged nobody;
+    EXPECT_EQ(ReadIniValue(ini, "S", "K"), "1");
+    WriteIniValue(ini, "S", "K", "2");
+  }
+  EXPECT_EQ(readFile(ini), "[S]\r\nK=2\r\n");
+  EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all, fs::perms::owner_write | fs::perms::owner_read |
+                                                                  fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST(IniFile, WriteInAFolderThatIsNotWritableFailsAndKeepsTheOldFile) {
+  TempFolder dir;
+  const std::string ini = dir.write("melvos.ini", "[S]\r\nK=1\r\n");
+  giveToUnprivilegedUser(ini);
+  int number = 0;
+  {
+    test::Unprivileged nobody;
+    number = errorNumberOf([&] { WriteIniValue(ini, "S", "K", "2"); });
+  }
+  EXPECT_EQ(number, err::PermissionDenied);
+  EXPECT_EQ(readFile(ini), "[S]\r\nK=1\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(IniFile, FileSystemFailuresReachTheCaller) {
+  TempFolder dir;
+  EXPECT_EQ(errorNumberOf([&] { ReadIniValue(dir.at("missing/melvos.ini"), "S", "K"); }), err::PathNotFound);
+  EXPECT_EQ(errorNumberOf([&] { WriteIniValue(dir.makeFolder("folder.ini"), "S", "K", "1"); }), err::PathFileAccess);
+  const std::string fifo = dir.at("fifo.ini");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EQ(errorNumberOf([&] { ReadIniValue(fifo, "S", "K"); }), err::PathFileAccess);
+}
+
+}  // namespace
+}  // namespace melvo

@@ -1,0 +1,63 @@
+#include "export/song_list_html.h"
+
+#include <array>
+#include <string_view>
+
+#include "common/text_codec.h"
+#include "export/string_builder.h"
+
+namespace melvo {
+namespace {
+
+// The document opens with these pieces; the header cells, the end of the
+// header and the start of the body share the fourth line with the first row.
+constexpr std::array<std::string_view, 6> kOpeningPieces = {
+    "<html>\r\n",
+    "<title>My Song List - Melvo Studio</title>\r\n",
+    "<body><table border=1 cellspacing=0><thead><tr>\r\n",
+    "<th>[ Artist ]</th><th>[ Song ]</th><th>[ Genre ]</th><th>[ Edition ]</th>",
+    "</tr></thead>",
+    "<tbody>",
+};
+constexpr std::string_view kClosingPiece = "</tbody></table></body></html>";
+
+// A tag value from a downloaded song file must not become markup in the page.
+std::string htmlEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+void appendCell(std::string& row, std::string_view storedValue) {
+  row += "<td>&nbsp;";
+  row += htmlEscaped(displayText(storedValue));
+  row += "&nbsp;</td>";
+}
+
+std::string rowText(const SongListHtmlRow& row) {
+  std::string text = "<tr>";
+  for (const std::string* value : {&row.artist, &row.title, &row.genre, &row.edition}) appendCell(text, *value);
+  text += "</tr>\r\n";
+  return text;
+}
+
+}  // namespace
+
+std::string BuildSongListHtml(const std::vector<SongListHtmlRow>& rows) {
+  cStringBuilder document;
+  for (const std::string_view piece : kOpeningPieces) document.Append(piece);
+  for (const SongListHtmlRow& row : rows) document.Append(rowText(row));
+  document.Append(kClosingPiece);
+  return document.ToString();
+}
+
+}  // namespace melvo

@@ -35,11 +35,16 @@ class TextStream {
 
   // The next line without its line break; past the end fails with error 62.
   std::string ReadLine();
+  // Everything from the current position to the end of the file.
+  std::string ReadAll();
   bool AtEndOfStream();
   void Close();
+  // The path the stream was opened with, for messages.
+  const std::string& path() const { return m_path; }
 
  private:
   bool fill();
+  void skipLineFeed();
 
   int m_fd;
   std::string m_path;

@@ -1,0 +1,176 @@
+// Times BuildFileList against the least a folder scan has to do: walking the
+// folders and reading each song file's header once. Libraries of the given
+// sizes (default 1000, 10000 and 50000 songs) are generated in a temporary
+// folder; each song has its own folder with a ~5 KB song file and three
+// small media files. Every timing is the best of several warm runs.
+//
+//   scan_bench [songs ...]
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "library/folder_scan.h"
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("cannot write " + path);
+  }
+  ::close(fd);
+}
+
+std::string songText(int number) {
+  const std::string n = std::to_string(number);
+  std::string text = "#TITLE:Title " + n + "\r\n#ARTIST:Artist " + n +
+                     "\r\n#MP3:song.mp3\r\n#COVER:cover.jpg\r\n#BACKGROUND:background.jpg\r\n"
+                     "#BPM:312,5\r\n#GAP:10250\r\n#LANGUAGE:English\r\n#GENRE:Pop\r\n#YEAR:1999\r\n"
+                     "#EDITION:Party " + n + "\r\n";
+  for (int beat = 0; text.size() < 5200; beat += 4) text += ": " + std::to_string(beat) + " 3 12 la~\r\n";
+  return text + "E\r\n";
+}
+
+std::string makeLibrary(const std::string& root, int songs) {
+  const std::string library = root + "/library-" + std::to_string(songs);
+  std::filesystem::create_directory(library);
+  for (int i = 0; i < songs; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%06d", i);
+    const std::string folder = library + name;
+    std::filesystem::create_directory(folder);
+    writeFile(folder + "/Artist " + std::to_string(i) + " - Title.txt", songText(i));
+    for (const char* media : {"/song.mp3", "/cover.jpg", "/background.jpg"}) writeFile(folder + media, "media");
+  }
+  return library;
+}
+
+bool endsInTxt(const char* name) {
+  const std::size_t length = std::char_traits<char>::length(name);
+  if (length < 3) return false;
+  const char* last = name + length - 3;
+  return (last[0] | 0x20) == 't' && (last[1] | 0x20) == 'x' && (last[2] | 0x20) == 't';
+}
+
+// Reads the file up to the first line that does not begin with "#".
+std::size_t readHeader(int folder, const char* name) {
+  const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::array<char, 4096> buffer;
+  std::size_t total = 0;
+  bool lineStart = true;
+  for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+    for (ssize_t i = 0; i < n; ++i) {
+      const char c = buffer[static_cast<std::size_t>(i)];
+      if (lineStart && c != '#' && c != '\n') {
+        ::close(fd);
+        return total + static_cast<std::size_t>(i);
+      }
+      lineStart = c == '\r' || c == '\n';
+    }
+    total += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return total;
+}
+
+// The floor: a plain walk that reads every song file's header once.
+std::size_t plainWalk(const std::string& root) {
+  std::size_t bytes = 0;
+  std::vector<std::string> pending{root};
+  while (!pending.empty()) {
+    const std::string path = std::move(pending.back());
+    pending.pop_back();
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) continue;
+    while (const dirent* entry = ::readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      if (entry->d_type == DT_DIR) {
+        pending.push_back(path + "/" + entry->d_name);
+      } else if (entry->d_type == DT_REG && endsInTxt(entry->d_name)) {
+        bytes += readHeader(::dirfd(dir), entry->d_name);
+      }
+    }
+    ::closedir(dir);
+  }
+  return bytes;
+}
+
+class MemoryRows : public melvo::SongRowStore {
+ public:
+  RowHandle addRow(const std::string& text) override {
+    m_rows.push_back({text});
+    return m_rows.size() - 1;
+  }
+  void setSubItem(RowHandle row, int index, const std::string& text) override {
+    m_rows[row][static_cast<std::size_t>(index)] = text;
+  }
+  std::size_t size() const { return m_rows.size(); }
+
+ private:
+  std::vector<std::array<std::string, 6>> m_rows;
+};
+
+std::size_t scanIntoMemory(const std::string& root) {
+  MemoryRows rows;
+  melvo::BuildFileList(root, rows, [] { return true; });
+  return rows.size();
+}
+
+// The best of runs timings, in milliseconds, after one warm-up run.
+double bestMilliseconds(int runs, const std::function<std::size_t()>& work) {
+  volatile std::size_t sink = work();
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    sink = sink + work();
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+std::vector<int> sizesFrom(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {1000, 10000, 50000};
+  return sizes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string root = (std::filesystem::temp_directory_path() / "melvo-scan-bench-XXXXXX").native();
+  if (::mkdtemp(root.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  std::printf("%8s %12s %20s %8s\n", "songs", "floor ms", "BuildFileList ms", "ratio");
+  for (const int songs : sizesFrom(argc, argv)) {
+    const std::string library = makeLibrary(root, songs);
+    const int runs = songs >= 50000 ? 5 : 10;
+    double floor = 1e300;
+    double scan = 1e300;
+    // Alternating rounds, so that both see the same state of the machine.
+    for (int round = 0; round < 3; ++round) {
+      floor = std::min(floor, bestMilliseconds(runs, [&] { return plainWalk(library); }));
+      scan = std::min(scan, bestMilliseconds(runs, [&] { return scanIntoMemory(library); }));
+    }
+    std::printf("%8d %12.1f %20.1f %8.2f\n", songs, floor, scan, scan / floor);
+    std::fflush(stdout);
+  }
+  std::filesystem::remove_all(root);
+  return 0;
+}

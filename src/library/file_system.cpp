@@ -1,0 +1,92 @@
+#include "library/file_system.h"
+
+#include <sys/stat.h>
+
+#include "common/atomic_file.h"
+#include "common/runtime_error.h"
+#include "library/opened_folder.h"
+#include "library/path_anchor.h"
+
+namespace melvo {
+namespace {
+
+bool hasType(const std::string& path, mode_t type) {
+  struct stat status {};
+  return PathAnchor(path).stat(status) && (status.st_mode & S_IFMT) == type;
+}
+
+std::string withoutTrailingSeparators(const std::string& path) {
+  const std::size_t last = path.find_last_not_of('/');
+  if (last == std::string::npos) return path.empty() ? path : "/";
+  return path.substr(0, last + 1);
+}
+
+}  // namespace
+
+bool FileSystem::FileExists(const std::string& path) const { return hasType(path, S_IFREG); }
+
+bool FileSystem::FolderExists(const std::string& path) const { return hasType(path, S_IFDIR); }
+
+TextStream FileSystem::OpenTextFile(const std::string& path) const {
+  const PathAnchor anchor(path);
+  if (anchor.error() != 0) throw fileOpenError(anchor.error(), path);
+  return openTextFileAt(anchor.folder(), anchor.rest(), path);
+}
+
+std::string FileSystem::GetParentFolderName(const std::string& path) const {
+  const std::string trimmed = withoutTrailingSeparators(path);
+  const std::size_t separator = trimmed.rfind('/');
+  if (trimmed == "/" || separator == std::string::npos) return "";
+  return separator == 0 ? "/" : withoutTrailingSeparators(trimmed.substr(0, separator));
+}
+
+std::string FileSystem::GetFileName(const std::string& path) const {
+  const std::string trimmed = withoutTrailingSeparators(path);
+  if (trimmed == "/") return "";
+  return trimmed.substr(trimmed.rfind('/') + 1);
+}
+
+std::string FileSystem::BuildPath(const std::string& folder, const std::string& name) const {
+  if (folder.empty()) return name;
+  const bool folderEnds = folder.back() == '/';
+  const bool nameStarts = !name.empty() && name.front() == '/';
+  if (folderEnds && nameStarts) return folder + name.substr(1);
+  if (folderEnds || nameStarts) return folder + name;
+  return folder + "/" + name;
+}
+
+Folder FileSystem::GetFolder(const std::string& path) const {
+  if (path.empty()) throw RuntimeError(err::InvalidArgument, "Invalid procedure call or argument: no folder given");
+  Folder result;
+  result.path = fullFolderPath(path);
+  const OpenedFolder folder(result.path);
+  result.device = folder.device();
+  result.inode = folder.inode();
+  std::vector<std::string> files;
+  std::vector<std::string> subFolders;
+  folder.list(files, subFolders);
+  for (const std::string& name : files) result.files.push_back({name, BuildPath(result.path, name)});
+  for (const std::string& name : subFolders) result.subFolders.push_back({name, BuildPath(result.path, name)});
+  return result;
+}
+
+std::string FileSystem::ReadWholeFile(const std::string& path) const { return OpenTextFile(path).ReadAll(); }
+
+void FileSystem::CopyFile(const std::string& source, const std::string& destination, bool overwrite) const {
+  struct stat status {};
+  if (!overwrite && ::lstat(destination.c_str(), &status) == 0) {
+    throw RuntimeError(err::FileAlreadyExists, "File already exists \"" + destination + "\"");
+  }
+  replaceFileContents(destination, ReadWholeFile(source));
+}
+
+void FileSystem::WriteWholeFile(const std::string& path, std::string_view bytes) const {
+  replaceFileContents(path, bytes);
+}
+
+FileSystem& fileSystem() {
+  static FileSystem shared;
+  return shared;
+}
+
+}  // namespace melvo

@@ -1,0 +1,132 @@
+#include "library/opened_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "common/runtime_error.h"
+#include "library/path_anchor.h"
+
+namespace melvo {
+namespace {
+
+RuntimeError folderOpenError(int errnoValue, const std::string& path) {
+  if (errnoValue == ENOTDIR) return RuntimeError(err::PathNotFound, "Path not found \"" + path + "\": not a folder");
+  if (errnoValue == ENOENT) return RuntimeError(err::PathNotFound, "Path not found \"" + path + "\"");
+  return errorFromErrno(errnoValue, "Cannot open the folder", path);
+}
+
+int openFolder(const std::string& path) {
+  const PathAnchor anchor(path);
+  if (anchor.error() != 0) throw folderOpenError(anchor.error(), path);
+  const int fd = ::openat(anchor.folder(), anchor.rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw folderOpenError(errno, path);
+  return fd;
+}
+
+enum class EntryKind { File, Folder, Other };
+
+// Classifies an entry after following links; the entry's own type is enough
+// unless it is a link or the file system does not tell.
+EntryKind kindOf(int folder, const dirent64& entry) {
+  switch (entry.d_type) {
+    case DT_REG:
+      return EntryKind::File;
+    case DT_DIR:
+      return EntryKind::Folder;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+      struct stat status {};
+      if (::fstatat(folder, entry.d_name, &status, 0) != 0) return EntryKind::Other;
+      if (S_ISREG(status.st_mode)) return EntryKind::File;
+      return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::Other;
+    }
+    default:
+      return EntryKind::Other;
+  }
+}
+
+bool isSelfOrParent(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+}  // namespace
+
+OpenedFolder::OpenedFolder(const std::string& path) : m_path(path), m_fd(openFolder(path)) {
+  struct stat status {};
+  if (::fstat(m_fd, &status) != 0) {
+    const int failure = errno;
+    ::close(m_fd);
+    throw errorFromErrno(failure, "Cannot open the folder", path);
+  }
+  m_device = status.st_dev;
+  m_inode = status.st_ino;
+}
+
+OpenedFolder::~OpenedFolder() { ::close(m_fd); }
+
+void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string>& subFolders) const {
+  files.clear();
+  subFolders.clear();
+  // Entries are read straight from the system, many per call, into a buffer
+  // that costs no allocation.
+  alignas(dirent64) char buffer[16384];
+  for (;;) {
+    const ssize_t filled = ::getdents64(m_fd, buffer, sizeof buffer);
+    if (filled < 0) throw errorFromErrno(errno, "Cannot list the folder", m_path);
+    if (filled == 0) break;
+    for (ssize_t offset = 0; offset < filled;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+      offset += entry->d_reclen;
+      if (isSelfOrParent(entry->d_name)) continue;
+      switch (kindOf(m_fd, *entry)) {
+        case EntryKind::File:
+          files.emplace_back(entry->d_name);
+          break;
+        case EntryKind::Folder:
+          subFolders.emplace_back(entry->d_name);
+          break;
+        case EntryKind::Other:
+          break;
+      }
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::sort(subFolders.begin(), subFolders.end());
+}
+
+TextStream OpenedFolder::openTextFile(const std::string& name, const std::string& path) const {
+  return openTextFileAt(m_fd, name.c_str(), path);
+}
+
+RuntimeError fileOpenError(int errnoValue, const std::string& path) {
+  if (errnoValue == ENOENT) return RuntimeError(err::FileNotFound, "File not found \"" + path + "\"");
+  return errorFromErrno(errnoValue, "Cannot open", path);
+}
+
+TextStream openTextFileAt(int folder, const char* relative, const std::string& path) {
+  // Non-blocking, so that a FIFO put in a file's place cannot hang the open;
+  // it is refused below like every other file that is not regular.
+  const int fd = ::openat(folder, relative, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw fileOpenError(errno, path);
+  TextStream stream(fd, path);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) throw errorFromErrno(errno, "Cannot open", path);
+  if (!S_ISREG(status.st_mode)) throw RuntimeError(err::PathFileAccess, "Cannot open \"" + path + "\": not a file");
+  return stream;
+}
+
+std::string fullFolderPath(const std::string& path) {
+  std::error_code failure;
+  std::string full = std::filesystem::absolute(path, failure).native();
+  if (failure) throw errorFromErrno(failure.value(), "Cannot find the folder", path);
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  return full;
+}
+
+}  // namespace melvo

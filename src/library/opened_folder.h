@@ -1,0 +1,54 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "common/runtime_error.h"
+#include "library/file_system.h"
+
+namespace melvo {
+
+// A folder held open while its entries are listed and its files are opened,
+// so that each file is reached by its name alone.
+class OpenedFolder {
+ public:
+  // A path that names no folder fails with 76, any other failure with the
+  // system's reason (70 for no permission).
+  explicit OpenedFolder(const std::string& path);
+  ~OpenedFolder();
+  OpenedFolder(const OpenedFolder&) = delete;
+  OpenedFolder& operator=(const OpenedFolder&) = delete;
+
+  dev_t device() const { return m_device; }
+  ino_t inode() const { return m_inode; }
+
+  // The names of the regular files and of the folders inside (both after
+  // following links), each list in byte order; everything else is left out.
+  // Lists once: the folder's entries are read as they are listed.
+  void list(std::vector<std::string>& files, std::vector<std::string>& subFolders) const;
+
+  // Opens the regular file called name inside this folder; path is its full
+  // path, for messages.
+  TextStream openTextFile(const std::string& name, const std::string& path) const;
+
+ private:
+  std::string m_path;
+  int m_fd;
+  dev_t m_device = 0;
+  ino_t m_inode = 0;
+};
+
+// Opens a regular file for reading, relative to folder (AT_FDCWD or an open
+// folder). Missing: 53; not a regular file: 75; no permission: 70.
+TextStream openTextFileAt(int folder, const char* relative, const std::string& path);
+
+// Turns a failed open of a file into its error (53 for a missing file).
+RuntimeError fileOpenError(int errnoValue, const std::string& path);
+
+// The full path of a folder: made absolute (links are not resolved) and
+// without trailing separators, except for the root "/".
+std::string fullFolderPath(const std::string& path);
+
+}  // namespace melvo

@@ -1,0 +1,60 @@
+#include "library/song_header.h"
+
+#include <utility>
+
+#include "common/runtime_error.h"
+#include "common/text_codec.h"
+
+namespace melvo {
+namespace {
+
+// Tag names and colon positions are held in 8-bit quantities.
+constexpr std::size_t kLimit = 255;
+
+}  // namespace
+
+std::string songTagName(const std::string& tagName) {
+  std::string name = tagName.starts_with('#') ? tagName : "#" + tagName;
+  if (name.size() > kLimit) {
+    throw RuntimeError(err::Overflow, "Overflow: the tag name is " + std::to_string(name.size()) +
+                                          " characters long, more than 255");
+  }
+  return name;
+}
+
+SongHeader::SongHeader(TextStream stream) : m_stream(std::move(stream)) {}
+
+// Reads the next line while the header goes on. A line that is empty or does
+// not begin with "#" ends the header, and so does the end of the file.
+bool SongHeader::readHeaderLine() {
+  if (m_ended) return false;
+  if (!m_stream.AtEndOfStream()) {
+    std::string line = m_stream.ReadLine();
+    if (m_lines.empty() && line.starts_with(kUtf8Bom)) line.erase(0, kUtf8Bom.size());
+    if (line.starts_with('#')) {
+      m_lines.push_back(std::move(line));
+      return true;
+    }
+  }
+  m_ended = true;
+  m_stream.Close();
+  return false;
+}
+
+std::string SongHeader::tagValue(const std::string& tagName) {
+  const std::string tag = songTagName(tagName);
+  for (std::size_t i = 0; i < m_lines.size() || readHeaderLine(); ++i) {
+    const std::string& line = m_lines[i];
+    if (!line.starts_with(tag)) continue;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return line;
+    if (colon + 1 > kLimit) {
+      throw RuntimeError(err::Overflow, "Overflow: the first \":\" of the " + tag + " line of \"" + m_stream.path() +
+                                            "\" stands after position 255");
+    }
+    return line.substr(colon + 1);
+  }
+  return "";
+}
+
+}  // namespace melvo

@@ -1,0 +1,84 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "common/runtime_error.h"
+#include "library/file_system.h"
+
+namespace melvo {
+namespace {
+
+// Big enough for a whole song header in one read, small enough that the
+// lyrics after it are seldom read.
+constexpr std::size_t kReadChunk = 4096;
+
+}  // namespace
+
+TextStream::TextStream(int fd, std::string path) : m_fd(fd), m_path(std::move(path)), m_buffer(kReadChunk) {}
+
+TextStream::TextStream(TextStream&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_path(std::move(other.m_path)),
+      m_buffer(std::move(other.m_buffer)),
+      m_pos(other.m_pos),
+      m_end(other.m_end),
+      m_eof(other.m_eof) {}
+
+TextStream::~TextStream() { Close(); }
+
+void TextStream::Close() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  m_pos = m_end = 0;
+}
+
+// Refills the buffer once it has been used up; false at the end of the file.
+bool TextStream::fill() {
+  if (m_fd < 0 || m_eof) return false;
+  ssize_t n;
+  do {
+    n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) throw errorFromErrno(errno, "Cannot read", m_path);
+  m_pos = 0;
+  m_end = static_cast<std::size_t>(n);
+  m_eof = n == 0;
+  return n > 0;
+}
+
+bool TextStream::AtEndOfStream() { return m_pos == m_end && !fill(); }
+
+void TextStream::skipLineFeed() {
+  if ((m_pos < m_end || fill()) && m_buffer[m_pos] == '\n') ++m_pos;
+}
+
+std::string TextStream::ReadLine() {
+  if (AtEndOfStream()) throw RuntimeError(err::PastEndOfFile, "Input past end of file \"" + m_path + "\"");
+  std::string line;
+  while (m_pos < m_end || fill()) {
+    const char* begin = m_buffer.data() + m_pos;
+    const char* end = m_buffer.data() + m_end;
+    const char* lineBreak = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+    line.append(begin, lineBreak);
+    m_pos = static_cast<std::size_t>(lineBreak - m_buffer.data());
+    if (lineBreak != end) {
+      ++m_pos;
+      if (*lineBreak == '\r') skipLineFeed();
+      break;
+    }
+  }
+  return line;
+}
+
+std::string TextStream::ReadAll() {
+  std::string text;
+  while (m_pos < m_end || fill()) {
+    text.append(m_buffer.data() + m_pos, m_end - m_pos);
+    m_pos = m_end;
+  }
+  return text;
+}
+
+}  // namespace melvo

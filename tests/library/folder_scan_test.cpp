@@ -1,0 +1,238 @@
+#include "library/folder_scan.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/runtime_error.h"
+#include "library/song_file_tools.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
+namespace melvo {
+namespace {
+
+using test::TempFolder;
+using Row = std::array<std::string, 6>;
+
+class RecordingRows : public SongRowStore {
+ public:
+  RowHandle addRow(const std::string& text) override {
+    EXPECT_FALSE(gone) << "row added after the scan was told to stop";
+    rows.push_back({text});
+    return rows.size() - 1;
+  }
+  void setSubItem(RowHandle row, int index, const std::string& text) override {
+    EXPECT_FALSE(gone) << "row changed after the scan was told to stop";
+    rows.at(row).at(static_cast<std::size_t>(index)) = text;
+  }
+  std::vector<std::string> songPaths() const {
+    std::vector<std::string> paths;
+    for (const Row& row : rows) paths.push_back(row[1] + "/" + row[0]);
+    return paths;
+  }
+  std::vector<Row> rows;
+  bool gone = false;  // the window holding the rows has closed
+};
+
+class BuildFileListTest : public ::testing::Test {
+ protected:
+  ScanResult scan(const std::string& folder, const ScanYield& yield = [] { return true; }) {
+    rows.rows.clear();
+    return BuildFileList(folder, rows, yield);
+  }
+  std::string song(const std::string& relative, const std::string& header = "#TITLE:t\r\n\r\n") {
+    return dir.write(relative, header);
+  }
+
+  TempFolder dir;
+  RecordingRows rows;
+};
+
+TEST_F(BuildFileListTest, ListsSongsOfAFolderFirstThenEachSubFolderDepthFirst) {
+  song("lib/b.txt", "#ARTIST: Art\r\n#TITLE:Ti:tle\r\n#GENRE:Pop\r\n#EDITION:E1\r\n\r\nla la\r\n");
+  song("lib/a.TXT");
+  song("lib/lyricstxt");
+  song("lib/txt");
+  song("lib/notes.text");
+  song("lib/cover.jpg");
+  song("lib/z/last.txt");
+  song("lib/m/deep/er/low.txt");
+  song("lib/m/m.tXt");
+  const std::string lib = dir.at("lib");
+
+  scan(lib);
+  EXPECT_EQ(rows.songPaths(), (std::vector<std::string>{lib + "/a.TXT", lib + "/b.txt", lib + "/lyricstxt", lib + "/txt",
+                                                        lib + "/m/m.tXt", lib + "/m/deep/er/low.txt", lib + "/z/last.txt"}));
+  EXPECT_EQ(rows.rows[1], (Row{"b.txt", lib, " Art", "Ti:tle", "Pop", "E1"}));
+  EXPECT_EQ(rows.rows[0], (Row{"a.TXT", lib, "", "t", "", ""}));
+
+  const std::vector<Row> plain = rows.rows;
+  scan(lib + "/");
+  EXPECT_EQ(rows.rows, plain);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  scan("lib");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(rows.rows, plain);
+}
+
+TEST_F(BuildFileListTest, OnlyRegularFilesAreSongsAndLinksAreFollowed) {
+  song("lib/real.txt");
+  dir.makeFolder("lib/folder.txt");
+  ASSERT_EQ(::mkfifo(dir.at("lib/fifo.txt").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("real.txt", dir.at("lib/link.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("gone.txt", dir.at("lib/dangling.txt").c_str()), 0);
+
+  const ScanResult result = scan(dir.at("lib"));
+  EXPECT_EQ(rows.songPaths(), (std::vector<std::string>{dir.at("lib/link.txt"), dir.at("lib/real.txt")}));
+  EXPECT_TRUE(result.skipped.empty());
+}
+
+TEST_F(BuildFileListTest, NoFolderIsEnteredTwiceSoLinkLoopsEnd) {
+  song("lib/a/one.txt");
+  song("lib/b/two.txt");
+  ASSERT_EQ(::symlink("..", dir.at("lib/a/up").c_str()), 0);
+  ASSERT_EQ(::symlink(".", dir.at("lib/a/self").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.at("lib/b").c_str(), dir.at("lib/a/0-to-b").c_str()), 0);
+
+  const ScanResult result = scan(dir.at("lib"));
+  // b is reached first through the link inside a, and only then skipped.
+  EXPECT_EQ(rows.songPaths(), (std::vector<std::string>{dir.at("lib/a/one.txt"), dir.at("lib/a/0-to-b/two.txt")}));
+  EXPECT_TRUE(result.skipped.empty());
+}
+
+TEST_F(BuildFileListTest, UnreadableSongsAndFoldersAreSkippedAndReportedWhileTheScanGoesOn) {
+  song("lib/1-header-only.txt", "#ARTIST:A\r\n#TITLE:T\r\n#GENRE:G");
+  song("lib/2-empty.txt", "");
+  song("lib/3-overflow.txt", "#TITLE" + std::string(300, 'x') + ":late\r\n\r\n");
+  song("lib/4-locked.txt");
+  song("lib/5-fine.txt");
+  song("lib/locked/hidden.txt");
+  song("lib/sub/6-below.txt");
+  ::chmod(dir.at("lib/4-locked.txt").c_str(), 0);
+  ::chmod(dir.at("lib/locked").c_str(), 0);
+
+  ScanResult result;
+  {
+    test::Unprivileged nobody;
+    result = scan(dir.at("lib"));
+  }
+  EXPECT_EQ(rows.rows[0], (Row{"1-header-only.txt", dir.at("lib"), "A", "T", "G", ""}));
+  EXPECT_EQ(rows.rows[1], (Row{"2-empty.txt", dir.at("lib"), "", "", "", ""}));
+  EXPECT_EQ(rows.songPaths(), (std::vector<std::string>{dir.at("lib/1-header-only.txt"), dir.at("lib/2-empty.txt"),
+                                                        dir.at("lib/5-fine.txt"), dir.at("lib/sub/6-below.txt")}));
+  ASSERT_EQ(result.skipped.size(), 3u);
+  EXPECT_EQ(result.skipped[0].path, dir.at("lib/3-overflow.txt"));
+  EXPECT_EQ(result.skipped[0].number, err::Overflow);
+  EXPECT_EQ(result.skipped[1].path, dir.at("lib/4-locked.txt"));
+  EXPECT_EQ(result.skipped[1].number, err::PermissionDenied);
+  EXPECT_NE(result.skipped[1].description.find("4-locked.txt"), std::string::npos);
+  EXPECT_EQ(result.skipped[2].path, dir.at("lib/locked"));
+  EXPECT_EQ(result.skipped[2].number, err::PermissionDenied);
+}
+
+TEST_F(BuildFileListTest, SongsAndSubFoldersThatVanishDuringTheScanAreSkippedAndReported) {
+  song("lib/a.txt");
+  song("lib/b.txt");
+  song("lib/gone/x.txt");
+  song("lib/kept/z.txt");
+
+  bool removed = false;
+  const ScanResult result = scan(dir.at("lib"), [&] {
+    if (!removed) {
+      std::filesystem::remove(dir.at("lib/b.txt"));
+      std::filesystem::remove_all(dir.at("lib/gone"));
+      removed = true;
+    }
+    return true;
+  });
+  EXPECT_EQ(rows.songPaths(), (std::vector<std::string>{dir.at("lib/a.txt"), dir.at("lib/kept/z.txt")}));
+  ASSERT_EQ(result.skipped.size(), 2u);
+  EXPECT_EQ(result.skipped[0].path, dir.at("lib/b.txt"));
+  EXPECT_EQ(result.skipped[0].number, err::FileNotFound);
+  EXPECT_EQ(result.skipped[1].path, dir.at("lib/gone"));
+  EXPECT_EQ(result.skipped[1].number, err::PathNotFound);
+}
+
+TEST_F(BuildFileListTest, TheChosenFolderMissingOrUnreadableIsAnErrorWithThePrefix) {
+  const ScanResult none = scan("");
+  EXPECT_TRUE(rows.rows.empty());
+  EXPECT_FALSE(none.stopped);
+
+  const auto failureOf = [&](const std::string& folder) {
+    try {
+      scan(folder);
+    } catch (const RuntimeError& failure) {
+      EXPECT_TRUE(failure.description().starts_with(kLibraryErrorPrefix)) << failure.description();
+      return failure.number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(failureOf(dir.at("missing")), err::PathNotFound);
+  EXPECT_EQ(failureOf(song("file.txt")), err::PathNotFound);
+  const std::string locked = dir.makeFolder("locked");
+  ::chmod(locked.c_str(), 0);
+  test::Unprivileged nobody;
+  EXPECT_EQ(failureOf(locked), err::PermissionDenied);
+}
+
+TEST_F(BuildFileListTest, YieldsAfterEveryFileAndBeforeEverySubFolderAndStopsAtOnce) {
+  song("lib/a.txt");
+  song("lib/cover.jpg");
+  song("lib/s1/b.txt");
+  song("lib/s2/c.txt");
+  song("lib/s2/d.txt");
+
+  int yields = 0;
+  EXPECT_FALSE(scan(dir.at("lib"), [&] { return ++yields, true; }).stopped);
+  EXPECT_EQ(yields, 7);  // five files, two sub-folders
+
+  for (int stopAt = 1; stopAt <= 7; ++stopAt) {
+    yields = 0;
+    RecordingRows store;
+    const ScanResult result = BuildFileList(dir.at("lib"), store, [&] { return !(store.gone = ++yields == stopAt); });
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(yields, stopAt);
+  }
+}
+
+// Makes a chain of depth folders "d" below root, with a song at every level
+// whose title is its level, working from folder to folder because the whole
+// path soon exceeds what one system call takes.
+void makeDeepTree(const std::string& root, int depth) {
+  int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int level = 0; level < depth; ++level) {
+    ASSERT_EQ(::mkdirat(folder, "d", 0755), 0);
+    const int next = ::openat(folder, "d", O_RDONLY | O_DIRECTORY);
+    const int song = ::openat(next, "s.txt", O_WRONLY | O_CREAT, 0644);
+    const std::string header = "#TITLE:" + std::to_string(level) + "\r\n\r\n";
+    ASSERT_EQ(::write(song, header.data(), header.size()), static_cast<ssize_t>(header.size()));
+    ::close(song);
+    ::close(folder);
+    folder = next;
+  }
+  ::close(folder);
+}
+
+TEST_F(BuildFileListTest, ATreeThousandsOfLevelsDeepIsListedWhole) {
+  constexpr int kDepth = 3000;
+  makeDeepTree(dir.path(), kDepth);
+  const ScanResult result = scan(dir.path());
+  EXPECT_TRUE(result.skipped.empty());
+  ASSERT_EQ(rows.rows.size(), static_cast<std::size_t>(kDepth));
+  for (int level = 0; level < kDepth; ++level) ASSERT_EQ(rows.rows[level][3], std::to_string(level));
+  const std::string deepest = rows.songPaths().back();
+  EXPECT_GT(deepest.size(), static_cast<std::size_t>(PATH_MAX));
+  EXPECT_EQ(GetTagValue(deepest, "#TITLE"), std::to_string(kDepth - 1));
+}
+
+}  // namespace
+}  // namespace melvo

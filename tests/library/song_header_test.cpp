@@ -1,0 +1,60 @@
+#include "library/song_header.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/runtime_error.h"
+#include "library/song_file_tools.h"
+#include "support/temp_folder.h"
+
+namespace melvo {
+namespace {
+
+// A value or an error, as text, so that answers can be compared.
+template <typename Call>
+std::string outcome(Call&& call) {
+  try {
+    return "value " + call();
+  } catch (const RuntimeError& failure) {
+    return "error " + std::to_string(failure.number()) + " " + failure.description();
+  }
+}
+
+// Headers made of few characters, so that prefixes, colons, empty lines,
+// every line end and the 255 limit all occur often.
+std::string randomSongText(std::mt19937& random) {
+  static const std::vector<std::string> pieces = {"#", "#A", "#AB", "B", ":", "x", "\r\n", "\n", "\r",
+                                                   std::string(120, 'y')};
+  std::string text = random() % 8 == 0 ? "\xEF\xBB\xBF" : "";
+  const std::size_t count = random() % 24;
+  for (std::size_t i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+  return text;
+}
+
+TEST(SongHeaderTest, AnswersEveryTagInAnyOrderExactlyAsGetTagValue) {
+  const std::vector<std::string> tags = {"#A", "A", "#AB", "#ABB", "#B", "#", "#A:", "#" + std::string(255, 'x')};
+  test::TempFolder dir;
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 400; ++round) {
+    const std::string path = dir.write("song.txt", randomSongText(random));
+    SongHeader header(fileSystem().OpenTextFile(path));
+    for (int ask = 0; ask < 6; ++ask) {
+      const std::string& tag = tags[random() % tags.size()];
+      const std::string expected = outcome([&] { return GetTagValue(path, tag); });
+      const std::string prefixed = outcome([&] {
+        try {
+          return header.tagValue(tag);
+        } catch (const RuntimeError& failure) {
+          throw failure.prefixed(kLibraryErrorPrefix);
+        }
+      });
+      ASSERT_EQ(prefixed, expected) << "round " << round << ", tag " << tag;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace melvo

@@ -23,40 +23,9 @@
 #include <vector>
 
 #include "library/folder_scan.h"
+#include "song_library.h"
 
 namespace {
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-    throw std::runtime_error("cannot write " + path);
-  }
-  ::close(fd);
-}
-
-std::string songText(int number) {
-  const std::string n = std::to_string(number);
-  std::string text = "#TITLE:Title " + n + "\r\n#ARTIST:Artist " + n +
-                     "\r\n#MP3:song.mp3\r\n#COVER:cover.jpg\r\n#BACKGROUND:background.jpg\r\n"
-                     "#BPM:312,5\r\n#GAP:10250\r\n#LANGUAGE:English\r\n#GENRE:Pop\r\n#YEAR:1999\r\n"
-                     "#EDITION:Party " + n + "\r\n";
-  for (int beat = 0; text.size() < 5200; beat += 4) text += ": " + std::to_string(beat) + " 3 12 la~\r\n";
-  return text + "E\r\n";
-}
-
-std::string makeLibrary(const std::string& root, int songs) {
-  const std::string library = root + "/library-" + std::to_string(songs);
-  std::filesystem::create_directory(library);
-  for (int i = 0; i < songs; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "/%06d", i);
-    const std::string folder = library + name;
-    std::filesystem::create_directory(folder);
-    writeFile(folder + "/Artist " + std::to_string(i) + " - Title.txt", songText(i));
-    for (const char* media : {"/song.mp3", "/cover.jpg", "/background.jpg"}) writeFile(folder + media, "media");
-  }
-  return library;
-}
 
 bool endsInTxt(const char* name) {
   const std::size_t length = std::char_traits<char>::length(name);
@@ -152,14 +121,10 @@ std::vector<int> sizesFrom(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root = (std::filesystem::temp_directory_path() / "melvo-scan-bench-XXXXXX").native();
-  if (::mkdtemp(root.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
+  const melvo::bench::ScratchFolder scratch;
   std::printf("%8s %12s %20s %8s\n", "songs", "floor ms", "BuildFileList ms", "ratio");
   for (const int songs : sizesFrom(argc, argv)) {
-    const std::string library = makeLibrary(root, songs);
+    const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);
     const int runs = songs >= 50000 ? 5 : 10;
     double floor = 1e300;
     double scan = 1e300;
@@ -171,6 +136,5 @@ int main(int argc, char** argv) {
     std::printf("%8d %12.1f %20.1f %8.2f\n", songs, floor, scan, scan / floor);
     std::fflush(stdout);
   }
-  std::filesystem::remove_all(root);
   return 0;
 }

@@ -119,7 +119,8 @@ void replaceFileContents(const std::string& path, std::string_view bytes) {
     return;
   }
   if (!S_ISREG(st.st_mode)) throw RuntimeError(err::PathFileAccess, "Cannot write \"" + target + "\": it is not a file");
-  if (::access(target.c_str(), W_OK) != 0) throw errorFromErrno(errno, "Cannot write", target);
+  // The effective ids decide, as they do for the open that follows.
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw errorFromErrno(errno, "Cannot write", target);
   if (st.st_nlink > 1 || st.st_uid != ::geteuid()) {
     overwriteInPlace(target, bytes);
   } else {

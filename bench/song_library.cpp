@@ -1,0 +1,58 @@
+#include "song_library.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace melvo::bench {
+namespace {
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("cannot write " + path);
+  }
+  ::close(fd);
+}
+
+std::string songText(int number) {
+  const std::string n = std::to_string(number);
+  std::string text = "#TITLE:Title " + n + "\r\n#ARTIST:Artist " + n +
+                     "\r\n#MP3:song.mp3\r\n#COVER:cover.jpg\r\n#BACKGROUND:background.jpg\r\n#GENRE:Pop\r\n"
+                     "#EDITION:Party " + n + "\r\n";
+  for (int line = 1; text.size() < 5200; ++line) text += "Lyric line " + std::to_string(line) + " la la la\r\n";
+  return text;
+}
+
+}  // namespace
+
+std::string makeSongLibrary(const std::string& root, int songs) {
+  const std::string library = root + "/library-" + std::to_string(songs);
+  std::filesystem::create_directory(library);
+  for (int i = 0; i < songs; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%06d", i);
+    const std::string folder = library + name;
+    std::filesystem::create_directory(folder);
+    writeFile(folder + "/Artist " + std::to_string(i) + " - Title.txt", songText(i));
+    for (const char* media : {"/song.mp3", "/cover.jpg", "/background.jpg"}) writeFile(folder + media, "media");
+  }
+  return library;
+}
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "melvo-bench-XXXXXX").native();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+  m_path = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(m_path, ec);
+}
+
+}  // namespace melvo::bench

@@ -1,0 +1,75 @@
+#include "library/frm_response.h"
+
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "shell/frm_main.h"
+#include "shell/twips.h"
+#include "ui/frm_file_list.h"
+
+namespace melvo {
+
+frmResponse::frmResponse(frmMain& frame) : MdiChild(frame) {
+  setObjectName(QStringLiteral("frmResponse"));
+  setWindowTitle(QStringLiteral("Response"));
+  auto* client = new QWidget(this);
+  m_txtResponse = new QPlainTextEdit(client);
+  m_txtResponse->setObjectName(QStringLiteral("txtResponse"));
+  m_txtResponse->setReadOnly(true);
+  m_txtResponse->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  m_txtResponse->setLineWrapMode(QPlainTextEdit::NoWrap);
+  setWidget(client);
+
+  m_mnuFile = new QMenu(QStringLiteral("&File"), this);
+  m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  QAction* exit = m_mnuFile->addAction(QStringLiteral("E&xit"), &frame, &frmMain::ExitProgram);
+  exit->setObjectName(QStringLiteral("mnuExit"));
+
+  connect(this, &QMdiSubWindow::aboutToActivate, this, &frmResponse::placeBesideSongList);
+}
+
+void frmResponse::load() { setClientSizeTwips(4680, 2310); }
+
+QList<QAction*> frmResponse::childMenus() const { return {m_mnuFile->menuAction()}; }
+
+void frmResponse::clearReport() { m_txtResponse->clear(); }
+
+void frmResponse::appendReport(const QString& text) {
+  QTextCursor cursor(m_txtResponse->document());
+  cursor.movePosition(QTextCursor::End);
+  // The report's lines end with CR LF; the editor wants one break per line.
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  cursor.insertText(lines);
+}
+
+QString frmResponse::reportText() const { return m_txtResponse->toPlainText(); }
+
+void frmResponse::placeBesideSongList() {
+  const frmFileList* list = frame().existingFileList();
+  const float left = list ? list->widthTwips() : 0;
+  setLeftTwips(left);
+  setTopTwips(frame().clientHeightTwips() - heightTwips());
+  setHeightTwips(2000);
+  setWidthTwips(frame().clientWidthTwips() - left);
+}
+
+void frmResponse::resizeEvent(QResizeEvent* event) {
+  MdiChild::resizeEvent(event);
+  setGeometryTwips(*m_txtResponse, 0, 0, widthTwips() - 100, heightTwips() - 400);
+}
+
+void ResponseReport::clear() {
+  m_pending.clear();
+  if (m_window) m_window->clearReport();
+}
+
+void ResponseReport::append(const std::string& utf8Text) { m_pending += QString::fromStdString(utf8Text); }
+
+void ResponseReport::flush() {
+  if (m_window && !m_pending.isEmpty()) m_window->appendReport(m_pending);
+  m_pending.clear();
+}
+
+}  // namespace melvo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "library/song_file_tools.h"
+#include "shell/mdi_child.h"
+
+class QPlainTextEdit;
+class QMenu;
+
+namespace melvo {
+
+// The tag validation report: a read-only, selectable text that grows by
+// whole blocks, placed beside the song list when it becomes active.
+class frmResponse : public MdiChild {
+  Q_OBJECT
+
+ public:
+  explicit frmResponse(frmMain& frame);
+  void load();
+
+  QList<QAction*> childMenus() const override;
+
+  void clearReport();
+  // Inserts text at the end, never rewriting what is there.
+  void appendReport(const QString& text);
+  QString reportText() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void placeBesideSongList();
+
+  QPlainTextEdit* m_txtResponse = nullptr;
+  QMenu* m_mnuFile = nullptr;
+};
+
+// The report text as the validation sees it: blocks are collected and
+// handed to the window in one insertion per flush.
+class ResponseReport : public ReportText {
+ public:
+  explicit ResponseReport(frmResponse& window) : m_window(&window) {}
+  void clear() override;
+  void append(const std::string& utf8Text) override;
+  void flush();
+
+ private:
+  QPointer<frmResponse> m_window;
+  QString m_pending;
+};
+
+}  // namespace melvo

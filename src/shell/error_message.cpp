@@ -1,0 +1,31 @@
+#include "shell/error_message.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include "common/runtime_error.h"
+#include "common/text_codec.h"
+
+namespace melvo {
+
+QString fromCore(const std::string& bytes) { return QString::fromStdString(displayText(bytes)); }
+
+void showError(QWidget* parent, const QString& operation, const QString& cause) {
+  QWidget* owner = parent ? parent->window() : nullptr;
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Melvo Studio"), operation, QMessageBox::Ok, owner);
+  box->setObjectName(QStringLiteral("errorMessage"));
+  box->setInformativeText(cause);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  box->open();
+}
+
+void showError(QWidget* parent, const QString& operation, const std::exception& error) {
+  QString cause = fromCore(error.what());
+  if (const auto* runtime = dynamic_cast<const RuntimeError*>(&error)) {
+    cause += QStringLiteral(" (error %1)").arg(runtime->number());
+  }
+  showError(parent, operation, cause);
+}
+
+}  // namespace melvo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class QWidget;
+
+namespace melvo {
+
+// Shows one window-modal message naming the operation and the cause (the
+// error's description names the file), without blocking the caller.
+void showError(QWidget* parent, const QString& operation, const std::exception& error);
+void showError(QWidget* parent, const QString& operation, const QString& cause);
+
+// Text from the core (bytes, perhaps not UTF-8) for display.
+QString fromCore(const std::string& bytes);
+
+}  // namespace melvo

@@ -1,0 +1,35 @@
+#include "shell/mdi_child.h"
+
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
+#include "shell/frm_main.h"
+#include "shell/twips.h"
+
+namespace melvo {
+
+MdiChild::MdiChild(frmMain& frame) : m_frame(frame) { setAttribute(Qt::WA_DeleteOnClose); }
+
+float MdiChild::leftTwips() const { return toTwips(geometry().x()); }
+float MdiChild::topTwips() const { return toTwips(geometry().y()); }
+float MdiChild::widthTwips() const { return toTwips(geometry().width()); }
+float MdiChild::heightTwips() const { return toTwips(geometry().height()); }
+
+void MdiChild::setLeftTwips(float left) { move(toPixels(left), y()); }
+void MdiChild::setTopTwips(float top) { move(x(), toPixels(top)); }
+void MdiChild::setWidthTwips(float width) { resize(std::max(0, toPixels(width)), height()); }
+void MdiChild::setHeightTwips(float height) { resize(width(), std::max(0, toPixels(height))); }
+
+QSize MdiChild::frameExtent() const {
+  QStyleOptionTitleBar option;
+  option.initFrom(this);
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+  return {2 * border, title + border};
+}
+
+void MdiChild::setClientSizeTwips(float width, float height) {
+  resize(QSize(toPixels(width), toPixels(height)) + frameExtent());
+}
+
+}  // namespace melvo

@@ -1,0 +1,20 @@
+#include "shell/platform_services.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+
+#include "ui/folder_browser.h"
+
+namespace melvo {
+
+PlatformServices PlatformServices::real() {
+  PlatformServices services;
+  services.selectFolder = SelectFolder;
+  services.saveFileName = [](QWidget* owner, const QString& title, const QString& fileName, const QString& filter) {
+    return QFileDialog::getSaveFileName(owner, title, fileName, filter, nullptr, QFileDialog::HideNameFilterDetails);
+  };
+  services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return services;
+}
+
+}  // namespace melvo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace melvo {
+
+// The platform dialogs and the shell, held by the frame so that tests can
+// put their own in.
+struct PlatformServices {
+  // The folder chosen, without a trailing separator, or "" when cancelled.
+  std::function<QString(QWidget* owner, const QString& prompt)> selectFolder;
+  // The file name chosen in a Save As dialog, or "" when cancelled.
+  std::function<QString(QWidget* owner, const QString& title, const QString& fileName, const QString& filter)>
+      saveFileName;
+  // Opens a document with the user's associated program.
+  std::function<void(const QUrl& url)> openUrl;
+
+  static PlatformServices real();
+};
+
+}  // namespace melvo

@@ -1,0 +1,13 @@
+#include "ui/folder_browser.h"
+
+#include <QFileDialog>
+
+namespace melvo {
+
+QString SelectFolder(QWidget* owner, const QString& prompt) {
+  QString folder = QFileDialog::getExistingDirectory(owner, prompt, QString(), QFileDialog::ShowDirsOnly);
+  while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+  return folder;
+}
+
+}  // namespace melvo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace melvo {
+
+// Lets the user pick a folder (folders only, the prompt shown, modal to the
+// owner). Returns its path without a trailing separator (the root stays
+// "/"), or "" when cancelled.
+QString SelectFolder(QWidget* owner, const QString& prompt);
+
+}  // namespace melvo

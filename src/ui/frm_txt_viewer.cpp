@@ -1,0 +1,150 @@
+#include "ui/frm_txt_viewer.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <ctime>
+
+#include "shell/error_message.h"
+#include "shell/frm_main.h"
+#include "shell/twips.h"
+#include "ui/frm_file_list.h"
+
+namespace melvo {
+namespace {
+
+QFont viewerFont() {
+  QFont font(QStringLiteral("Verdana"));
+  font.setPointSizeF(9.75);
+  if (!QFontDatabase::hasFamily(QStringLiteral("Verdana"))) {
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+  }
+  return font;
+}
+
+// The editor's text with "\n" between lines and nothing else changed
+// (toPlainText would turn no-break spaces into plain ones).
+std::string editorText(const QPlainTextEdit& editor) {
+  QString text = editor.document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text.toStdString();
+}
+
+std::tm systemLocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
+
+frmTxtViewer::frmTxtViewer(frmMain& frame) : MdiChild(frame), localTime(systemLocalTime) {
+  setObjectName(QStringLiteral("frmTxtViewer"));
+  setWindowTitle(QStringLiteral("TxtView"));
+  auto* client = new QWidget(this);
+  m_txtBox = new QPlainTextEdit(client);
+  m_txtBox->setObjectName(QStringLiteral("txtBox"));
+  m_txtBox->setFont(viewerFont());
+  m_txtBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+  setWidget(client);
+
+  m_mnuFile = new QMenu(QStringLiteral("&File"), this);
+  m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  m_mnuSave = m_mnuFile->addAction(QStringLiteral("&Save"), this, &frmTxtViewer::SaveSongText);
+  m_mnuSave->setObjectName(QStringLiteral("mnuSave"));
+  m_mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  m_mnuSave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(m_mnuSave);  // so Ctrl+S works whenever the viewer has the focus
+  QAction* exit = m_mnuFile->addAction(QStringLiteral("E&xit"), &frame, &frmMain::ExitProgram);
+  exit->setObjectName(QStringLiteral("mnuExit"));
+}
+
+void frmTxtViewer::load() {
+  setClientSizeTwips(4515, 3195);
+  const frmFileList* list = frame().existingFileList();
+  move(toPixels(list ? list->widthTwips() : 0), 0);
+  setWidthTwips(5000);
+}
+
+QList<QAction*> frmTxtViewer::childMenus() const { return {m_mnuFile->menuAction()}; }
+
+void frmTxtViewer::resizeEvent(QResizeEvent* event) {
+  MdiChild::resizeEvent(event);
+  setGeometryTwips(*m_txtBox, 0, 0, widthTwips() - 120, heightTwips() - 400);
+}
+
+void frmTxtViewer::openSong(const QString& fileName, const std::string& path) {
+  confirmUnsavedEdits([self = QPointer<frmTxtViewer>(this), fileName, path] {
+    if (self) self->loadFile(fileName, path);
+  });
+}
+
+void frmTxtViewer::loadFile(const QString& fileName, const std::string& path) {
+  SongText song;
+  try {
+    song = LoadSongTextFile(path);
+  } catch (const std::exception& e) {
+    showError(this, tr("Cannot open the song file %1.").arg(fileName), e);
+    return;
+  }
+  setWindowTitle(QStringLiteral("TxtView : ") + fileName);
+  m_txtBox->setPlainText(QString::fromStdString(song.text));
+  m_txtBox->document()->setModified(false);
+  m_loadedFilePath = path;
+  m_format = song.format;
+  show();
+  frame().mdiArea()->setActiveSubWindow(this);
+}
+
+bool frmTxtViewer::SaveSongText() {
+  if (m_loadedFilePath.empty()) return false;
+  try {
+    SaveSongTextFile(m_loadedFilePath, editorText(*m_txtBox), m_format, localTime());
+  } catch (const std::exception& e) {
+    showError(this, tr("The song was not saved; your text is still in the viewer."), e);
+    return false;
+  }
+  m_txtBox->document()->setModified(false);
+  return true;
+}
+
+bool frmTxtViewer::hasUnsavedEdits() const { return !m_loadedFilePath.empty() && m_txtBox->document()->isModified(); }
+
+void frmTxtViewer::confirmUnsavedEdits(std::function<void()> proceed) {
+  if (!hasUnsavedEdits()) {
+    proceed();
+    return;
+  }
+  const QString name = fromCore(m_loadedFilePath.substr(m_loadedFilePath.find_last_of('/') + 1));
+  auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Melvo Studio"),
+                                   tr("Save changes to %1?").arg(name),
+                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, frame().window());
+  question->setObjectName(QStringLiteral("unsavedEditsQuestion"));
+  question->setAttribute(Qt::WA_DeleteOnClose);
+  question->setWindowModality(Qt::WindowModal);
+  connect(question, &QMessageBox::finished, this, [this, proceed = std::move(proceed)](int answer) {
+    if (answer == QMessageBox::Save && !SaveSongText()) return;
+    if (answer == QMessageBox::Discard) m_txtBox->document()->setModified(false);
+    if (answer == QMessageBox::Save || answer == QMessageBox::Discard) proceed();
+  });
+  question->open();
+}
+
+void frmTxtViewer::closeEvent(QCloseEvent* event) {
+  if (frame().isExiting() || !hasUnsavedEdits()) {
+    MdiChild::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  confirmUnsavedEdits([self = QPointer<frmTxtViewer>(this)] {
+    if (self) self->close();
+  });
+}
+
+}  // namespace melvo

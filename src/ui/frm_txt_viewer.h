@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "shell/mdi_child.h"
+#include "ui/song_text_file.h"
+
+class QPlainTextEdit;
+class QMenu;
+class QAction;
+
+namespace melvo {
+
+// The song text viewer: one song file in an editable text box, saved back
+// with a timestamped backup first.
+class frmTxtViewer : public MdiChild {
+  Q_OBJECT
+
+ public:
+  explicit frmTxtViewer(frmMain& frame);
+  void load();
+
+  QList<QAction*> childMenus() const override;
+
+  // Opens a song (after asking about unsaved edits); the caption becomes
+  // "TxtView : " + fileName.
+  void openSong(const QString& fileName, const std::string& path);
+
+  // Saves the text over the loaded file after backing the file up. Returns
+  // whether it was saved; a failure is shown and the text is kept.
+  bool SaveSongText();
+
+  bool hasUnsavedEdits() const;
+  // Runs proceed at once when there is nothing unsaved; otherwise asks
+  // "Save changes to <file>?" and runs it after Save (when the save worked)
+  // or Discard, and not after Cancel.
+  void confirmUnsavedEdits(std::function<void()> proceed);
+
+  const std::string& loadedFilePath() const { return m_loadedFilePath; }
+
+  // The clock of the backup names; tests put their own in.
+  std::function<std::tm()> localTime;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void loadFile(const QString& fileName, const std::string& path);
+
+  QPlainTextEdit* m_txtBox = nullptr;
+  QMenu* m_mnuFile = nullptr;
+  QAction* m_mnuSave = nullptr;
+  std::string m_loadedFilePath;
+  SongTextFormat m_format;
+  bool m_closeConfirmed = false;
+};
+
+}  // namespace melvo

@@ -1,0 +1,169 @@
+#include "ui/song_list_model.h"
+
+#include <algorithm>
+
+#include "common/text_codec.h"
+
+namespace melvo {
+namespace {
+
+constexpr const char* kCaptions[] = {"FileName", "Path", "Artist", "Title", "Genre", "Edition"};
+constexpr const char* kKeys[] = {"songFileName", "songPath", "songArtist", "songTitle", "songGenre", "songEdition"};
+
+void setValue(SongRow& row, int index, const std::string& text) {
+  row.values[index] = text;
+  row.texts[index] = QString::fromStdString(displayText(text));
+}
+
+// The user's locale, except that the C locale (no language set) would compare
+// code points only, without case folding or natural numbers.
+QLocale collationLocale() {
+  const QLocale locale;
+  return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+}
+
+}  // namespace
+
+SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_collator(collationLocale()) {
+  m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+  m_collator.setNumericMode(true);
+  m_hasKeys[m_sortColumn] = true;
+}
+
+int SongListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_order.size());
+}
+
+int SongListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : SongRow::kColumns; }
+
+QVariant SongListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const SongRow& row = rowAt(index.row());
+  if (role == Qt::DisplayRole) return row.texts[index.column()];
+  if (role == Qt::CheckStateRole && index.column() == FileName) return row.checked ? Qt::Checked : Qt::Unchecked;
+  return {};
+}
+
+bool SongListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::CheckStateRole || index.column() != FileName) return false;
+  m_rows[m_order[index.row()]].checked = value.toInt() == Qt::Checked;
+  emit dataChanged(index, index, {Qt::CheckStateRole});
+  return true;
+}
+
+Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  if (index.column() == FileName) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}
+
+QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= SongRow::kColumns) return {};
+  if (role == Qt::DisplayRole) return QString::fromLatin1(kCaptions[section]);
+  if (role == Qt::UserRole) return QString::fromLatin1(kKeys[section]);
+  return {};
+}
+
+const char* SongListModel::columnKey(int column) { return kKeys[column]; }
+
+void SongListModel::clear() {
+  beginResetModel();
+  m_rows.clear();
+  m_order.clear();
+  m_pending.clear();
+  for (auto& keys : m_keys) keys.clear();
+  endResetModel();
+}
+
+bool SongListModel::rowLess(int a, int b) const {
+  const int order = m_keys[m_sortColumn][a].compare(m_keys[m_sortColumn][b]);
+  return order < 0 || (order == 0 && a < b);
+}
+
+void SongListModel::ensureKeys(int column) {
+  std::vector<QCollatorSortKey>& keys = m_keys[column];
+  keys.reserve(m_rows.size());
+  for (std::size_t i = keys.size(); i < m_rows.size(); ++i) keys.push_back(m_collator.sortKey(m_rows[i].texts[column]));
+  m_hasKeys[column] = true;
+}
+
+void SongListModel::reorder(const std::function<void()>& sortOrder) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  std::vector<int> rowsBefore;
+  rowsBefore.reserve(before.size());
+  for (const QModelIndex& index : before) rowsBefore.push_back(m_order[index.row()]);
+  sortOrder();
+  std::vector<int> placeOf(m_rows.size());
+  for (std::size_t place = 0; place < m_order.size(); ++place) placeOf[m_order[place]] = static_cast<int>(place);
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (qsizetype i = 0; i < before.size(); ++i) after.push_back(index(placeOf[rowsBefore[i]], before[i].column()));
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void SongListModel::setSortColumn(int column) {
+  if (column < 0 || column >= SongRow::kColumns || column == m_sortColumn) return;
+  m_sortColumn = column;
+  ensureKeys(column);
+  reorder([this] { std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return rowLess(a, b); }); });
+}
+
+void SongListModel::flushPending() {
+  if (m_pending.empty()) return;
+  const int first = static_cast<int>(m_rows.size());
+  const int added = static_cast<int>(m_pending.size());
+  beginInsertRows({}, first, first + added - 1);
+  std::move(m_pending.begin(), m_pending.end(), std::back_inserter(m_rows));
+  m_pending.clear();
+  for (int i = first; i < first + added; ++i) m_order.push_back(i);
+  for (std::size_t c = 0; c < m_keys.size(); ++c) {
+    if (m_hasKeys[c]) ensureKeys(static_cast<int>(c));
+  }
+  endInsertRows();
+  reorder([this, first] {
+    const auto less = [this](int a, int b) { return rowLess(a, b); };
+    const auto middle = m_order.begin() + first;
+    std::sort(middle, m_order.end(), less);
+    std::inplace_merge(m_order.begin(), middle, m_order.end(), less);
+  });
+}
+
+int SongListModel::songCount() const { return static_cast<int>(m_rows.size() + m_pending.size()); }
+
+const SongRow& SongListModel::rowAt(int row) const { return m_rows[m_order[row]]; }
+
+std::string SongListModel::songFilePath(int row) const {
+  const SongRow& song = rowAt(row);
+  const std::string& folder = song.values[Path];
+  return folder.ends_with('/') ? folder + song.values[FileName] : folder + "/" + song.values[FileName];
+}
+
+void SongListModel::setAllChecked(bool checked) {
+  for (SongRow& row : m_rows) row.checked = checked;
+  if (!m_rows.empty()) emit dataChanged(index(0, FileName), index(rowCount() - 1, FileName), {Qt::CheckStateRole});
+}
+
+SongRowStore::RowHandle SongListModel::PendingStore::addRow(const std::string& text) {
+  SongRow row;
+  setValue(row, FileName, text);
+  m_model.m_pending.push_back(std::move(row));
+  return m_model.m_rows.size() + m_model.m_pending.size() - 1;
+}
+
+void SongListModel::PendingStore::setSubItem(RowHandle row, int index, const std::string& text) {
+  if (index < 1 || index >= SongRow::kColumns) return;
+  if (row >= m_model.m_rows.size()) {
+    setValue(m_model.m_pending.at(row - m_model.m_rows.size()), index, text);
+    return;
+  }
+  // A row already in the list changes in place; its keys follow.
+  setValue(m_model.m_rows.at(row), index, text);
+  if (m_model.m_hasKeys[index]) m_model.m_keys[index][row] = m_model.m_collator.sortKey(m_model.m_rows[row].texts[index]);
+  m_model.reorder([&model = m_model] {
+    std::sort(model.m_order.begin(), model.m_order.end(), [&model](int a, int b) { return model.rowLess(a, b); });
+  });
+}
+
+}  // namespace melvo

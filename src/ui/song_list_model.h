@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "library/folder_scan.h"
+
+namespace melvo {
+
+// One song record: its six values as the scan gave them (bytes, for the
+// core) and their decoded texts for display and sorting.
+struct SongRow {
+  static constexpr int kColumns = 6;
+  std::array<std::string, kColumns> values;
+  std::array<QString, kColumns> texts;
+  bool checked = false;
+};
+
+// The rows of the song list, kept sorted ascending by the sort column
+// (case-insensitive, locale-aware, numbers in natural order; equal keys in
+// scan order). Rows from a scan wait in a batch until flushPending() puts
+// them into the list with one insertion.
+class SongListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Column { FileName = 0, Path, Artist, Title, Genre, Edition };
+
+  explicit SongListModel(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  static const char* columnKey(int column);
+
+  void clear();
+  int sortColumn() const { return m_sortColumn; }
+  // Re-sorts at once when the column changes; the same column changes nothing.
+  void setSortColumn(int column);
+
+  // Where the scan adds its rows.
+  SongRowStore& rowStore() { return m_store; }
+  void flushPending();
+  // Rows in the list plus rows waiting in the batch.
+  int songCount() const;
+
+  // The row at a place in the list (display order).
+  const SongRow& rowAt(int row) const;
+  // The song file path of a row: Path, "/", FileName.
+  std::string songFilePath(int row) const;
+  void setAllChecked(bool checked);
+
+ private:
+  class PendingStore : public SongRowStore {
+   public:
+    explicit PendingStore(SongListModel& model) : m_model(model) {}
+    RowHandle addRow(const std::string& text) override;
+    void setSubItem(RowHandle row, int index, const std::string& text) override;
+
+   private:
+    SongListModel& m_model;
+  };
+
+  bool rowLess(int a, int b) const;
+  void ensureKeys(int column);
+  void reorder(const std::function<void()>& sortOrder);
+
+  std::vector<SongRow> m_rows;  // scan order
+  std::vector<int> m_order;     // place in the list -> index in m_rows
+  std::vector<SongRow> m_pending;
+  std::array<std::vector<QCollatorSortKey>, SongRow::kColumns> m_keys;  // by index in m_rows
+  std::array<bool, SongRow::kColumns> m_hasKeys{};
+  QCollator m_collator;
+  int m_sortColumn = FileName;
+  PendingStore m_store{*this};
+};
+
+}  // namespace melvo

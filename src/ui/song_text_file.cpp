@@ -1,0 +1,102 @@
+#include "ui/song_text_file.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "library/file_system.h"
+
+namespace melvo {
+namespace {
+
+LineEnding mostCommonLineEnding(std::string_view bytes) {
+  std::size_t crlf = 0, lf = 0, cr = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        ++crlf;
+        ++i;
+      } else {
+        ++cr;
+      }
+    } else if (bytes[i] == '\n') {
+      ++lf;
+    }
+  }
+  if (lf > crlf && lf >= cr) return LineEnding::Lf;
+  if (cr > crlf && cr > lf) return LineEnding::Cr;
+  return LineEnding::CrLf;
+}
+
+std::string withNewlines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string_view lineBreak(LineEnding ending) {
+  switch (ending) {
+    case LineEnding::Lf:
+      return "\n";
+    case LineEnding::Cr:
+      return "\r";
+    case LineEnding::CrLf:
+      break;
+  }
+  return "\r\n";
+}
+
+}  // namespace
+
+SongText decodeSongText(std::string_view bytes) {
+  DecodedText decoded = decodeText(bytes);
+  return {withNewlines(decoded.text), {decoded.encoding, mostCommonLineEnding(bytes)}};
+}
+
+std::string encodeSongText(std::string_view text, const SongTextFormat& format) {
+  const std::string_view newline = lineBreak(format.lineEnding);
+  std::string withBreaks;
+  withBreaks.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') {
+      withBreaks += newline;
+    } else {
+      withBreaks += c;
+    }
+  }
+  return encodeText(withBreaks, format.encoding);
+}
+
+SongText LoadSongTextFile(const std::string& path) { return decodeSongText(fileSystem().ReadWholeFile(path)); }
+
+std::string backupPathFor(const std::string& songPath, const std::tm& localTime,
+                          const std::function<bool(const std::string&)>& taken) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", localTime.tm_year + 1900, localTime.tm_mon + 1,
+                localTime.tm_mday, localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
+  const std::string base = songPath + "." + stamp;
+  std::string candidate = base;
+  for (int n = 2; taken(candidate); ++n) candidate = base + "-" + std::to_string(n);
+  return candidate;
+}
+
+std::string SaveSongTextFile(const std::string& path, std::string_view text, const SongTextFormat& format,
+                             const std::tm& localTime) {
+  const std::string bytes = encodeSongText(text, format);
+  const std::string backup = backupPathFor(path, localTime, [](const std::string& candidate) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
+  });
+  fileSystem().CopyFile(path, backup, false);
+  fileSystem().WriteWholeFile(path, bytes);
+  return backup;
+}
+
+}  // namespace melvo

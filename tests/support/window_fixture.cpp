@@ -1,0 +1,81 @@
+#include "support/window_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+#include "settings/ini_file.h"
+#include "shell/throttled_yield.h"
+#include "ui/frm_file_list.h"
+
+namespace melvo::test {
+
+WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) { ThrottledYield::setInterval(0); }
+
+WindowTest::~WindowTest() {
+  frame.reset();
+  ThrottledYield::setInterval(30);
+}
+
+frmMain& WindowTest::start() {
+  PlatformServices services;
+  services.selectFolder = [this](QWidget*, const QString& prompt) {
+    ++pickerCalls;
+    pickerPrompt = prompt;
+    return pickedFolder;
+  };
+  services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) { return savedFileName; };
+  services.openUrl = [this](const QUrl& url) { openedUrls << url; };
+  frame = std::make_unique<frmMain>(services, iniPath);
+  frame->show();
+  waitForScan();
+  return *frame;
+}
+
+void WindowTest::waitForScan() {
+  settle();
+  while (frame && frame->existingFileList() && frame->existingFileList()->isScanning()) {
+    QApplication::processEvents();
+  }
+}
+
+frmFileList& WindowTest::list() { return *frame->fileList(); }
+
+std::string WindowTest::writeSong(const std::string& relative, const std::string& header) {
+  return dir.write(relative, header + "\r\nLyrics line one\r\n");
+}
+
+std::string WindowTest::setting(const std::string& section, const std::string& key) const {
+  return ReadIniValue(iniPath, section, key);
+}
+
+QMessageBox* WindowTest::messageBox(const char* objectName) const {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == QLatin1String(objectName) &&
+                                                          box->isVisible()) {
+      return box;
+    }
+  }
+  if (!frame) return nullptr;
+  for (auto* box : frame->findChildren<QMessageBox*>(QString::fromLatin1(objectName))) {
+    if (box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+void WindowTest::answer(const char* objectName, int standardButton) {
+  QMessageBox* box = messageBox(objectName);
+  ASSERT_NE(box, nullptr) << objectName << " is not shown";
+  box->button(static_cast<QMessageBox::StandardButton>(standardButton))->click();
+  settle();
+}
+
+void WindowTest::settle() {
+  QApplication::processEvents();
+  // Closed windows are deleted later; without a running event loop that
+  // happens only when asked for.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+}  // namespace melvo::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <string>
+
+#include "shell/frm_main.h"
+#include "support/temp_folder.h"
+
+
+
+namespace melvo::test {
+
+// Starts the real frame on a settings file in a temporary folder, with the
+// platform dialogs replaced: the folder picker answers pickedFolder, the
+// save dialog savedFileName, and opened pages are recorded.
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest();
+  ~WindowTest() override;
+
+  frmMain& start();
+  void waitForScan();
+  // Runs pending events, including the deletion of closed windows.
+  void settle();
+  frmFileList& list();
+  // A song file with the given header lines (CR LF after each) and a lyric.
+  std::string writeSong(const std::string& relative, const std::string& header);
+  std::string setting(const std::string& section, const std::string& key) const;
+  // The open message box with that object name, or null.
+  QMessageBox* messageBox(const char* objectName) const;
+  void answer(const char* objectName, int standardButton);
+
+  TempFolder dir;
+  std::string iniPath;
+  QString pickedFolder;
+  int pickerCalls = 0;
+  QString pickerPrompt;
+  QString savedFileName;
+  QList<QUrl> openedUrls;
+  std::unique_ptr<frmMain> frame;
+};
+
+}  // namespace melvo::test

@@ -1,0 +1,300 @@
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <sys/stat.h>
+
+#include "common/number_text.h"
+#include "library/frm_response.h"
+#include "settings/ini_file.h"
+#include "shell/twips.h"
+#include "support/unprivileged.h"
+#include "support/window_fixture.h"
+#include "ui/frm_file_list.h"
+#include "ui/frm_txt_viewer.h"
+#include "ui/song_list_model.h"
+
+namespace melvo {
+namespace {
+
+constexpr float kOnePixel = kTwipsPerPixel;
+
+class SongListTest : public test::WindowTest {
+ protected:
+  QTreeView& view() { return *list().findChild<QTreeView*>("FileList1"); }
+
+  QStringList column(int c) {
+    QStringList texts;
+    for (int row = 0; row < list().model().rowCount(); ++row) texts << list().model().rowAt(row).texts[c];
+    return texts;
+  }
+
+  void clickHeader(int c) {
+    QHeaderView* header = view().header();
+    const QPoint centre(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+  }
+
+  void check(int row) {
+    list().model().setData(list().model().index(row, 0), Qt::Checked, Qt::CheckStateRole);
+  }
+
+  void trigger(const char* action) { list().findChild<QAction*>(action)->trigger(); }
+
+  QString status() { return frame->statusBar()->findChild<QLabel*>("scanStatus")->text(); }
+
+  void startIn(const std::string& folder) {
+    WriteIniValue(iniPath, "Folders", "LastSongFolder", folder);
+    start();
+  }
+};
+
+TEST_F(SongListTest, ScanListsEverySongWithItsValuesAndTheStatusCountsThem) {
+  writeSong("songs/b.txt", "#TITLE:Second\r\n#ARTIST:Bea\r\n#GENRE:Pop\r\n#EDITION:One");
+  writeSong("songs/a.txt", "#ARTIST:Al\r\n#TITLE:First");
+  writeSong("songs/deeper/c.TXT", "#ARTIST:Cy");
+  dir.write("songs/cover.jpg", "jpg");
+  startIn(dir.at("songs/"));
+  EXPECT_EQ(list().findChild<QLineEdit*>("txtSongFolder")->text(), QString::fromStdString(dir.at("songs/")));
+  EXPECT_EQ(column(SongListModel::FileName), QStringList({"a.txt", "b.txt", "c.TXT"}));
+  EXPECT_EQ(column(SongListModel::Path), QStringList({QString::fromStdString(dir.at("songs")),
+                                                      QString::fromStdString(dir.at("songs")),
+                                                      QString::fromStdString(dir.at("songs/deeper"))}));
+  EXPECT_EQ(column(SongListModel::Artist), QStringList({"Al", "Bea", "Cy"}));
+  EXPECT_EQ(list().model().rowAt(1).values[SongListModel::Edition], "One");
+  EXPECT_EQ(list().model().songFilePath(2), dir.at("songs/deeper/c.TXT"));
+  EXPECT_EQ(status(), "3 songs");
+  EXPECT_FALSE(frame->statusBar()->findChild<QLabel*>("skippedLink")->isVisible());
+}
+
+TEST_F(SongListTest, HeaderClickSortsAscendingNaturallyAndAgainChangesNothing) {
+  writeSong("songs/1.txt", "#ARTIST:Vol 10\r\n#TITLE:b");
+  writeSong("songs/2.txt", "#ARTIST:beta\r\n#TITLE:a");
+  writeSong("songs/3.txt", "#ARTIST:Vol 2\r\n#TITLE:c");
+  writeSong("songs/4.txt", "#ARTIST:Alpha\r\n#TITLE:d");
+  writeSong("songs/5.txt", "#ARTIST:alpha\r\n#TITLE:e");
+  startIn(dir.at("songs"));
+  clickHeader(SongListModel::Artist);
+  EXPECT_EQ(list().model().sortColumn(), SongListModel::Artist);
+  const QStringList byArtist = {"Alpha", "alpha", "beta", "Vol 2", "Vol 10"};
+  EXPECT_EQ(column(SongListModel::Artist), byArtist) << "case-insensitive, numbers natural, ties in scan order";
+  clickHeader(SongListModel::Artist);
+  EXPECT_EQ(column(SongListModel::Artist), byArtist);
+  clickHeader(SongListModel::Title);
+  EXPECT_EQ(column(SongListModel::Title), QStringList({"a", "b", "c", "d", "e"}));
+  clickHeader(SongListModel::FileName);
+  EXPECT_EQ(column(SongListModel::FileName), QStringList({"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"}));
+  for (int c : {SongListModel::Path, SongListModel::Genre, SongListModel::Edition}) {
+    clickHeader(c);
+    EXPECT_EQ(list().model().sortColumn(), c);
+    EXPECT_EQ(column(SongListModel::FileName).size(), 5);
+  }
+}
+
+TEST_F(SongListTest, BrowseStoresTheFolderWithASeparatorAndCancelChangesNothing) {
+  writeSong("songs/a.txt", "#ARTIST:A");
+  writeSong("other/b.txt", "#ARTIST:B");
+  startIn(dir.at("other/"));
+  pickedFolder = QString::fromStdString(dir.at("songs"));
+  QTest::mouseClick(list().findChild<QPushButton*>("btnBrowse"), Qt::LeftButton);
+  waitForScan();
+  EXPECT_EQ(pickerPrompt, "Select Song Folder:");
+  EXPECT_EQ(list().findChild<QLineEdit*>("txtSongFolder")->text(), QString::fromStdString(dir.at("songs/")));
+  EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("songs/"));
+  EXPECT_EQ(column(SongListModel::Artist), QStringList({"A"}));
+
+  pickedFolder.clear();
+  list().model().setAllChecked(true);
+  list().browse();
+  waitForScan();
+  EXPECT_EQ(pickerCalls, 2);
+  EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("songs/"));
+  ASSERT_EQ(list().model().rowCount(), 1);
+  EXPECT_TRUE(list().model().rowAt(0).checked) << "a cancelled Browse must not rescan";
+}
+
+TEST_F(SongListTest, SelectAllThenANewFolderGivesUncheckedRows) {
+  writeSong("songs/a.txt", "#ARTIST:A");
+  writeSong("songs/b.txt", "#ARTIST:B");
+  writeSong("other/c.txt", "#ARTIST:C");
+  startIn(dir.at("songs/"));
+  trigger("mnuSelectAll");
+  EXPECT_TRUE(list().model().rowAt(0).checked && list().model().rowAt(1).checked);
+  trigger("mnuDeselectAll");
+  EXPECT_FALSE(list().model().rowAt(0).checked || list().model().rowAt(1).checked);
+  trigger("mnuSelectAll");
+  list().setSongFolder(dir.at("other/"));
+  waitForScan();
+  ASSERT_EQ(list().model().rowCount(), 1);
+  EXPECT_FALSE(list().model().rowAt(0).checked);
+}
+
+TEST_F(SongListTest, RightButtonPopsUpTheEditMenu) {
+  writeSong("songs/a.txt", "#ARTIST:A");
+  startIn(dir.at("songs/"));
+  QTest::mouseClick(view().viewport(), Qt::RightButton, {}, QPoint(20, 5));
+  auto* menu = list().findChild<QMenu*>("mnuEdit");
+  EXPECT_TRUE(menu->isVisible());
+  menu->close();
+}
+
+TEST_F(SongListTest, ValidationReportsCheckedSongsInListOrder) {
+  writeSong("songs/a.txt", "#ARTIST:Al\r\n#TITLE:One\r\n#MP3:a.mp3\r\n#COVER:a.jpg\r\n#BACKGROUND:bg.jpg\r\n#VIDEO:v.mp4");
+  writeSong("songs/b.txt", "#ARTIST:Bea\r\n#TITLE:Two\r\n#MP3:b.mp3");
+  writeSong("songs/c.txt", "#ARTIST:Cy\r\n#TITLE:Three");
+  writeSong("songs/d.txt", "#ARTIST:Di\r\n#TITLE:Four");
+  for (const char* media : {"songs/a.mp3", "songs/a.jpg", "songs/bg.jpg", "songs/v.mp4"}) dir.write(media, "x");
+  startIn(dir.at("songs/"));
+
+  trigger("mnuValidateTags");
+  EXPECT_EQ(frame->response()->reportText(), "");
+  EXPECT_FALSE(frame->response()->isVisible()) << "no checked row: the report stays hidden";
+
+  check(3);
+  check(0);
+  check(1);
+  trigger("mnuValidateTags");
+  EXPECT_TRUE(frame->response()->isVisible());
+  EXPECT_EQ(frame->response()->reportText().toStdString(),
+            "\n#ARTIST: Al\n#TITLE: One\n#MP3: Exists\n#COVER: Exists\n#BACKGROUND: Exists\n#VIDEO: Exists\n"
+            "\n#ARTIST: Bea\n#TITLE: Two\n=== #MP3: Missing ===\n=== #COVER: Missing ===\n"
+            "=== #BACKGROUND: Missing ===\n=== #VIDEO: Missing ===\n"
+            "\n#ARTIST: Di\n#TITLE: Four\n=== #MP3: Missing ===\n=== #COVER: Missing ===\n"
+            "=== #BACKGROUND: Missing ===\n=== #VIDEO: Missing ===\n");
+
+  // Every run starts from an empty report.
+  trigger("mnuDeselectAll");
+  check(2);
+  trigger("mnuValidateTags");
+  EXPECT_EQ(frame->response()->reportText().count("#ARTIST"), 1);
+}
+
+TEST_F(SongListTest, ValidationGoesOnAfterASongFailsAndNamesTheFailures) {
+  writeSong("songs/a.txt", "#ARTIST:Al\r\n#TITLE:One");
+  const std::string locked = writeSong("songs/b.txt", "#ARTIST:Bea\r\n#TITLE:Two");
+  writeSong("songs/c.txt", "#ARTIST:Cy\r\n#TITLE:Three");
+  startIn(dir.at("songs/"));
+  trigger("mnuSelectAll");
+  ::chmod(locked.c_str(), 0);
+  {
+    test::Unprivileged nobody;
+    trigger("mnuValidateTags");
+  }
+  const QString report = frame->response()->reportText();
+  EXPECT_TRUE(report.contains("#ARTIST: Al") && report.contains("#ARTIST: Cy")) << report.toStdString();
+  EXPECT_FALSE(report.contains("Bea"));
+  ASSERT_NE(messageBox("errorMessage"), nullptr);
+  EXPECT_TRUE(messageBox("errorMessage")->informativeText().contains("b.txt"));
+}
+
+TEST_F(SongListTest, DoubleClickOpensTheSelectedRowWhereverItLands) {
+  writeSong("songs/a.txt", "#ARTIST:A");
+  writeSong("songs/b.txt", "#ARTIST:B");
+  startIn(dir.at("songs/"));
+  const QRect second = view().visualRect(list().model().index(1, 0));
+  QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, second.center());
+  QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, second.center());
+  frmTxtViewer& viewer = *frame->txtViewer();
+  EXPECT_TRUE(viewer.isVisible());
+  EXPECT_EQ(viewer.windowTitle(), "TxtView : b.txt");
+  EXPECT_EQ(viewer.loadedFilePath(), dir.at("songs/b.txt"));
+  EXPECT_EQ(viewer.findChild<QPlainTextEdit*>("txtBox")->toPlainText(), "#ARTIST:B\nLyrics line one\n");
+
+  view().selectionModel()->select(list().model().index(0, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, QPoint(20, view().viewport()->height() - 5));
+  EXPECT_EQ(viewer.windowTitle(), "TxtView : a.txt") << "below the last row, the selected row opens";
+}
+
+TEST_F(SongListTest, ResizeLaysOutTheControlsAndStoresTheWidthInTheNormalState) {
+  startIn("");
+  list().resize(toPixels(6000), toPixels(5000));
+  const float width = list().widthTwips();
+  EXPECT_NEAR(toTwips(list().findChild<QTreeView*>("FileList1")->width()), width - 105, kOnePixel);
+  EXPECT_NEAR(toTwips(list().findChild<QLineEdit*>("txtSongFolder")->width()), width - 1115, kOnePixel);
+  EXPECT_NEAR(toTwips(list().findChild<QPushButton*>("btnBrowse")->x()), width - 1095, kOnePixel);
+  EXPECT_NEAR(toTwips(list().findChild<QTreeView*>("FileList1")->height()), list().heightTwips() - 700, kOnePixel);
+  EXPECT_EQ(setting("Position", "FileWidth"), formatSingle(width));
+
+  frame->showMaximized();
+  QApplication::processEvents();
+  list().resize(toPixels(7000), toPixels(5000));
+  EXPECT_EQ(setting("Position", "FileWidth"), formatSingle(width)) << "maximised: nothing is written";
+}
+
+TEST_F(SongListTest, UnreadableItemsAreSkippedAndShownInTheStatusBar) {
+  writeSong("songs/a.txt", "#ARTIST:A");
+  const std::string hidden = dir.makeFolder("songs/hidden");
+  writeSong("songs/hidden/b.txt", "#ARTIST:B");
+  ::chmod(hidden.c_str(), 0);
+  WriteIniValue(iniPath, "Folders", "LastSongFolder", dir.at("songs/"));
+  {
+    test::Unprivileged nobody;
+    start();
+  }
+  EXPECT_EQ(column(SongListModel::Artist), QStringList({"A"}));
+  ASSERT_EQ(list().skippedItems().size(), 1u);
+  EXPECT_EQ(list().skippedItems()[0].path, hidden);
+  auto* link = frame->statusBar()->findChild<QLabel*>("skippedLink");
+  EXPECT_TRUE(link->isVisible());
+  EXPECT_TRUE(link->text().contains("1 skipped"));
+  emit link->linkActivated("skipped");
+  ASSERT_NE(messageBox("skippedItems"), nullptr);
+  EXPECT_TRUE(messageBox("skippedItems")->detailedText().contains(QString::fromStdString(hidden)));
+}
+
+TEST_F(SongListTest, MissingFolderIsReportedAndTheListStaysUsable) {
+  startIn(dir.at("nowhere/"));
+  ASSERT_NE(messageBox("errorMessage"), nullptr);
+  EXPECT_TRUE(messageBox("errorMessage")->informativeText().contains("nowhere"));
+  writeSong("songs/a.txt", "#ARTIST:A");
+  list().setSongFolder(dir.at("songs/"));
+  waitForScan();
+  EXPECT_EQ(list().model().rowCount(), 1);
+}
+
+class ScanInterruptionTest : public SongListTest {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 30; ++i) writeSong("big/" + std::to_string(100 + i) + ".txt", "#ARTIST:Big");
+    writeSong("small/s.txt", "#ARTIST:Small");
+    start();
+  }
+  // Runs action from inside the scan of the big folder, at its first yield.
+  void duringScan(std::function<void()> action) {
+    list().setSongFolder(dir.at("big/"));
+    QTimer::singleShot(0, frame.get(), std::move(action));
+    waitForScan();
+  }
+};
+
+TEST_F(ScanInterruptionTest, NewFolderSupersedesTheRunningScan) {
+  duringScan([this] { list().setSongFolder(dir.at("small/")); });
+  EXPECT_EQ(column(SongListModel::Artist), QStringList({"Small"}));
+  EXPECT_FALSE(list().isScanning());
+  EXPECT_EQ(status(), "1 song");
+}
+
+TEST_F(ScanInterruptionTest, ClosingTheWindowStopsTheScan) {
+  duringScan([this] { list().close(); });
+  QApplication::processEvents();
+  EXPECT_EQ(frame->existingFileList(), nullptr);
+  EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(ScanInterruptionTest, ExitStopsTheScan) {
+  duringScan([this] { frame->ExitProgram(); });
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_LT(list().model().songCount(), 30);
+}
+
+}  // namespace
+}  // namespace melvo

@@ -1,0 +1,169 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "support/window_fixture.h"
+#include "ui/frm_txt_viewer.h"
+
+namespace melvo {
+namespace {
+
+using test::readFile;
+
+class ViewerTest : public test::WindowTest {
+ protected:
+  void SetUp() override {
+    song = dir.write("songs/song.txt", "#TITLE:Old\r\nline\r\n");
+    other = dir.write("songs/other.txt", "#TITLE:Other\r\n");
+    start();
+    viewer = frame->txtViewer();
+    viewer->localTime = [this] { return now; };
+    viewer->openSong("song.txt", song);
+    box = viewer->findChild<QPlainTextEdit*>("txtBox");
+  }
+
+  void type(const QString& text) {
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, text);
+  }
+
+  std::tm at(int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 7;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+  }
+
+  std::string song, other;
+  std::tm now = at(14, 5, 9);
+  frmTxtViewer* viewer = nullptr;
+  QPlainTextEdit* box = nullptr;
+};
+
+TEST_F(ViewerTest, OpensTheSongWithItsCaptionAndFont) {
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_EQ(viewer->windowTitle(), "TxtView : song.txt");
+  EXPECT_EQ(box->toPlainText(), "#TITLE:Old\nline\n");
+  EXPECT_NEAR(box->font().pointSizeF(), 9.75, 0.01);
+  EXPECT_FALSE(viewer->hasUnsavedEdits());
+}
+
+TEST_F(ViewerTest, CtrlSBacksUpThenSavesAndASecondSaveInTheSameSecondKeepsBoth) {
+  QApplication::setActiveWindow(frame.get());
+  type("more");
+  QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+  const std::string backup = song + ".20261207140509";
+  EXPECT_EQ(readFile(backup), "#TITLE:Old\r\nline\r\n");
+  EXPECT_EQ(readFile(song), "#TITLE:Old\r\nline\r\nmore");
+  EXPECT_EQ(viewer->windowTitle(), "TxtView : song.txt");
+  EXPECT_FALSE(viewer->hasUnsavedEdits());
+
+  type("!");
+  ASSERT_TRUE(viewer->SaveSongText());
+  EXPECT_EQ(readFile(backup), "#TITLE:Old\r\nline\r\n") << "the first backup must survive";
+  EXPECT_EQ(readFile(backup + "-2"), "#TITLE:Old\r\nline\r\nmore");
+  EXPECT_EQ(readFile(song), "#TITLE:Old\r\nline\r\nmore!");
+
+  now = at(14, 5, 10);
+  ASSERT_TRUE(viewer->SaveSongText());
+  EXPECT_EQ(readFile(song + ".20261207140510"), "#TITLE:Old\r\nline\r\nmore!");
+}
+
+TEST_F(ViewerTest, SavingWithoutEditsKeepsEncodingBomAndLineEndsByteForByte) {
+  const std::string bytes = "\xEF\xBB\xBF#ARTIST:Zo\xC3\xAB\nline\n";
+  dir.write("songs/bom.txt", bytes);
+  viewer->openSong("bom.txt", dir.at("songs/bom.txt"));
+  ASSERT_TRUE(viewer->SaveSongText());
+  EXPECT_EQ(readFile(dir.at("songs/bom.txt")), bytes);
+
+  const std::string latin = "#ARTIST:Caf\xE9\r#TITLE:Cr\xE8me\xA0 br\xFBl\xE9\r";
+  dir.write("songs/latin.txt", latin);
+  viewer->openSong("latin.txt", dir.at("songs/latin.txt"));
+  EXPECT_TRUE(box->toPlainText().startsWith(QString::fromUtf8("#ARTIST:Caf\u00E9\n")));
+  ASSERT_TRUE(viewer->SaveSongText());
+  EXPECT_EQ(readFile(dir.at("songs/latin.txt")), latin);
+}
+
+TEST_F(ViewerTest, TextTheEncodingCannotHoldIsRefusedAndNothingIsWritten) {
+  dir.write("songs/latin.txt", "#ARTIST:Caf\xE9\r\n");
+  viewer->openSong("latin.txt", dir.at("songs/latin.txt"));
+  box->moveCursor(QTextCursor::End);
+  box->insertPlainText(QString::fromUtf8("\u0141"));
+  EXPECT_FALSE(viewer->SaveSongText());
+  EXPECT_EQ(readFile(dir.at("songs/latin.txt")), "#ARTIST:Caf\xE9\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.at("songs/latin.txt.20261207140509")));
+  ASSERT_NE(messageBox("errorMessage"), nullptr);
+  EXPECT_TRUE(messageBox("errorMessage")->informativeText().contains("U+0141"));
+  EXPECT_TRUE(viewer->hasUnsavedEdits()) << "the user's text stays in the viewer";
+}
+
+TEST_F(ViewerTest, SongRemovedBeforeTheSaveIsReportedAndTheTextKept) {
+  type("edit");
+  std::filesystem::remove(song);
+  EXPECT_FALSE(viewer->SaveSongText());
+  EXPECT_FALSE(std::filesystem::exists(song));
+  EXPECT_NE(messageBox("errorMessage"), nullptr);
+  EXPECT_TRUE(box->toPlainText().endsWith("edit"));
+}
+
+TEST_F(ViewerTest, OpeningAnotherSongAsksAboutUnsavedEdits) {
+  type("x");
+  viewer->openSong("other.txt", other);
+  answer("unsavedEditsQuestion", QMessageBox::Cancel);
+  EXPECT_EQ(viewer->windowTitle(), "TxtView : song.txt");
+  EXPECT_TRUE(box->toPlainText().endsWith("x"));
+
+  viewer->openSong("other.txt", other);
+  answer("unsavedEditsQuestion", QMessageBox::Discard);
+  EXPECT_EQ(viewer->windowTitle(), "TxtView : other.txt");
+  EXPECT_EQ(readFile(song), "#TITLE:Old\r\nline\r\n");
+
+  type("y");
+  viewer->openSong("song.txt", song);
+  answer("unsavedEditsQuestion", QMessageBox::Save);
+  EXPECT_EQ(readFile(other), "#TITLE:Other\r\ny");
+  EXPECT_EQ(viewer->windowTitle(), "TxtView : song.txt");
+
+  // Without edits nothing is asked.
+  viewer->openSong("other.txt", other);
+  EXPECT_EQ(messageBox("unsavedEditsQuestion"), nullptr);
+  EXPECT_EQ(viewer->windowTitle(), "TxtView : other.txt");
+}
+
+TEST_F(ViewerTest, ClosingTheViewerOrExitingAsksAndCancelKeepsEverything) {
+  type("x");
+  viewer->close();
+  answer("unsavedEditsQuestion", QMessageBox::Cancel);
+  ASSERT_NE(frame->txtViewer(), nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+
+  frame->ExitProgram();
+  answer("unsavedEditsQuestion", QMessageBox::Cancel);
+  EXPECT_TRUE(frame->isVisible()) << "Cancel stops the exit";
+
+  frame->close();
+  answer("unsavedEditsQuestion", QMessageBox::Save);
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_EQ(readFile(song), "#TITLE:Old\r\nline\r\nx");
+}
+
+TEST_F(ViewerTest, ClosingWithDiscardLosesOnlyWhatTheUserDiscarded) {
+  type("x");
+  viewer->close();
+  answer("unsavedEditsQuestion", QMessageBox::Discard);
+  EXPECT_EQ(readFile(song), "#TITLE:Old\r\nline\r\n");
+  frmTxtViewer* reopened = frame->txtViewer();
+  EXPECT_TRUE(reopened->loadedFilePath().empty()) << "a closed viewer is created anew";
+}
+
+}  // namespace
+}  // namespace melvo

@@ -1,0 +1,81 @@
+#include "ui/song_list_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QItemSelectionModel>
+#include <QPersistentModelIndex>
+
+namespace melvo {
+namespace {
+
+void addSong(SongListModel& model, const std::string& name, const std::string& artist) {
+  SongRowStore& store = model.rowStore();
+  const auto row = store.addRow(name);
+  store.setSubItem(row, 1, "/songs");
+  store.setSubItem(row, 2, artist);
+}
+
+QStringList column(const SongListModel& model, int c) {
+  QStringList texts;
+  for (int row = 0; row < model.rowCount(); ++row) texts << model.rowAt(row).texts[c];
+  return texts;
+}
+
+TEST(SongListModel, BatchesGoToTheirSortedPlaceAndEqualKeysKeepScanOrder) {
+  SongListModel model;
+  addSong(model, "b.txt", "x");
+  addSong(model, "d.txt", "y");
+  EXPECT_EQ(model.rowCount(), 0) << "rows wait for the slice";
+  EXPECT_EQ(model.songCount(), 2);
+  model.flushPending();
+  addSong(model, "c.txt", "x");
+  addSong(model, "a.txt", "y");
+  addSong(model, "B.TXT", "x");
+  model.flushPending();
+  EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"a.txt", "b.txt", "B.TXT", "c.txt", "d.txt"}));
+  model.setSortColumn(SongListModel::Artist);
+  EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"b.txt", "c.txt", "B.TXT", "d.txt", "a.txt"}));
+}
+
+TEST(SongListModel, DecodedTextsAreShownAndBytesKept) {
+  SongListModel model;
+  addSong(model, "caf\xE9.txt", "Beyonc\xE9");
+  model.flushPending();
+  EXPECT_EQ(model.rowAt(0).texts[SongListModel::Artist], QString::fromUtf8("Beyonc\u00E9"));
+  EXPECT_EQ(model.rowAt(0).values[SongListModel::Artist], "Beyonc\xE9");
+  EXPECT_EQ(model.songFilePath(0), "/songs/caf\xE9.txt");
+  EXPECT_EQ(model.data(model.index(0, SongListModel::FileName), Qt::DisplayRole).toString(),
+            QString::fromUtf8("caf\u00E9.txt"));
+}
+
+TEST(SongListModel, SelectionAndChecksFollowTheirRowThroughResorts) {
+  SongListModel model;
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) addSong(model, name, std::string("z") + name);
+  addSong(model, "d.txt", "a");
+  model.flushPending();
+  QItemSelectionModel selection(&model);
+  selection.setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole);
+  model.setSortColumn(SongListModel::Artist);
+  ASSERT_EQ(selection.selectedRows().size(), 1);
+  EXPECT_EQ(model.rowAt(selection.selectedRows()[0].row()).texts[0], "b.txt");
+  EXPECT_TRUE(model.rowAt(selection.selectedRows()[0].row()).checked);
+  EXPECT_FALSE(model.rowAt(0).checked);
+}
+
+TEST(SongListModel, HeadersCarryCaptionsAndKeys) {
+  SongListModel model;
+  addSong(model, "a.txt", "A");
+  model.flushPending();
+  const char* keys[] = {"songFileName", "songPath", "songArtist", "songTitle", "songGenre", "songEdition"};
+  const char* captions[] = {"FileName", "Path", "Artist", "Title", "Genre", "Edition"};
+  for (int c = 0; c < 6; ++c) {
+    EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
+    EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::UserRole).toString(), keys[c]);
+  }
+  EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsUserCheckable);
+}
+
+}  // namespace
+}  // namespace melvo

@@ -1,0 +1,142 @@
+#include "bpm/frm_bpm_calc.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <chrono>
+
+#include "bpm/mod_bpm.h"
+#include "shell/frm_main.h"
+#include "shell/twips.h"
+#include "ui/frm_file_list.h"
+
+namespace melvo {
+namespace {
+
+constexpr float kLabel2Height = 255;
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+QLabel* makeLabel(QWidget& parent, const char* name, const char* text) {
+  auto* label = new QLabel(QString::fromLatin1(text), &parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+}  // namespace
+
+frmBPMCalc::frmBPMCalc(frmMain& frame) : MdiChild(frame), clock(steadySeconds) {
+  setObjectName(QStringLiteral("frmBPMCalc"));
+  setWindowTitle(QStringLiteral("BPM Calculator"));
+  createControls();
+}
+
+void frmBPMCalc::createControls() {
+  auto* client = new QWidget(this);
+  m_rtf1 = new QPlainTextEdit(client);
+  m_rtf1->setObjectName(QStringLiteral("rtf1"));
+  m_rtf1->setReadOnly(true);
+  m_rtf1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  m_label2 = makeLabel(*client, "Label2", "    BPM   :  Av.BPM");
+  m_label2->setAutoFillBackground(true);
+  QPalette white = m_label2->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  m_label2->setPalette(white);
+  m_label1 = makeLabel(*client, "Label1", "Tap ENTER to calculate BPM. Hit ESC to clear the window.");
+  m_label1->setWordWrap(true);
+  m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_labelMean = makeLabel(*client, "labelMean", "Mean: ");
+  m_labelBeat = makeLabel(*client, "labelBeat", "");
+
+  setGeometryTwips(*m_label2, 0, 0, 1815, kLabel2Height);
+  setGeometryTwips(*m_rtf1, 0, 240, 1815, 2895);
+  setGeometryTwips(*m_label1, 2040, 120, 1215, 855);
+  setGeometryTwips(*m_labelMean, 2040, 1200, 1215, 255);
+  setGeometryTwips(*m_labelBeat, 2040, 2760, 1095, 255);
+  setWidget(client);
+  // Enter and Esc belong to the window whichever of its controls has the
+  // focus; the window's own keys arrive at event().
+  client->installEventFilter(this);
+  for (QWidget* child : client->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void frmBPMCalc::load() {
+  const frmFileList* list = frame().existingFileList();
+  setLeftTwips(list ? list->widthTwips() : 0);
+  setWidthTwips(4000);
+  setHeightTwips(5000);
+  setRtf1Height(innerHeightTwips());
+}
+
+void frmBPMCalc::showInFront() {
+  show();
+  frame().mdiArea()->setActiveSubWindow(this);
+  raise();
+}
+
+void frmBPMCalc::resizeEvent(QResizeEvent* event) {
+  MdiChild::resizeEvent(event);
+  const float height = innerHeightTwips() - kLabel2Height;
+  if (height >= 0) setRtf1Height(height);
+}
+
+float frmBPMCalc::innerHeightTwips() const { return toTwips(contentsRect().height()); }
+
+void frmBPMCalc::setRtf1Height(float height) { m_rtf1->resize(m_rtf1->width(), toPixels(height)); }
+
+bool frmBPMCalc::event(QEvent* event) {
+  // Moved or sized from its system menu, the window holds the mouse, and
+  // Enter and Esc end the move.
+  const bool movingFromSystemMenu = QWidget::mouseGrabber() == this;
+  if (!movingFromSystemMenu && handleKey(event)) return true;
+  return MdiChild::event(event);
+}
+
+bool frmBPMCalc::eventFilter(QObject* watched, QEvent* event) {
+  if (handleKey(event)) return true;
+  return MdiChild::eventFilter(watched, event);
+}
+
+// Shift, Ctrl and Alt are not looked at. Returns whether the key was used.
+bool frmBPMCalc::handleKey(QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    // Some systems send a release before each repeated press while the key
+    // is still held; the beat lasts until the key really goes up.
+    if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_labelBeat->clear();
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      tap();
+      return true;
+    case Qt::Key_Escape:
+      clearTaps();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void frmBPMCalc::tap() {
+  m_labelBeat->setText(QStringLiteral("BEAT"));
+  const auto result = modBPM::RegisterTap(clock(), QLocale().decimalPoint().toStdString());
+  m_rtf1->moveCursor(QTextCursor::End);
+  if (!result) return;
+  QString line = QString::fromStdString(result->line);
+  line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  m_rtf1->insertPlainText(line);
+  m_labelMean->setText(QString::fromStdString(result->meanLabel));
+}
+
+void frmBPMCalc::clearTaps() {
+  modBPM::ClearTaps();
+  m_rtf1->clear();
+}
+
+}  // namespace melvo

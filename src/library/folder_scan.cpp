@@ -1,7 +1,6 @@
 #include "library/folder_scan.h"
 
 #include <array>
-#include <cctype>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -17,12 +16,13 @@ namespace {
 // The tags shown in the song list, for sub-items 2 to 5.
 const std::array<std::string, 4> kListedTags = {"#ARTIST", "#TITLE", "#GENRE", "#EDITION"};
 
+// Letter case is folded for ASCII only, whatever the locale.
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool isSongFileName(const std::string& name) {
   if (name.size() < 3) return false;
   const char* last = name.data() + name.size() - 3;
-  return std::tolower(static_cast<unsigned char>(last[0])) == 't' &&
-         std::tolower(static_cast<unsigned char>(last[1])) == 'x' &&
-         std::tolower(static_cast<unsigned char>(last[2])) == 't';
+  return asciiLower(last[0]) == 't' && asciiLower(last[1]) == 'x' && asciiLower(last[2]) == 't';
 }
 
 struct FolderId {

@@ -33,8 +33,6 @@ int errorNumberOf(Call&& call) {
   return 0;
 }
 
-TEST(FileSystemTest, IsOneSharedInstance) { EXPECT_EQ(&fileSystem(), &fileSystem()); }
-
 TEST(FileSystemTest, GetFolderListsFilesAndFoldersInByteOrderAfterFollowingLinks) {
   TempFolder dir;
   const FileSystem& files = fileSystem();

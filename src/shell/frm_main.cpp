@@ -95,7 +95,7 @@ void frmMain::createToolbar() {
   m_theToolbar->setObjectName(QStringLiteral("theToolbar"));
   m_theToolbar->setIconSize(QSize(32, 32));
   // It spans the strip; its width must never hold the frame wider.
-  m_theToolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_theToolbar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   for (const ToolbarButton& spec : kToolbarButtons) {
     QAction* button = m_theToolbar->addAction(QIcon(QString::fromLatin1(spec.image)), QString::fromLatin1(spec.toolTip));
     button->setObjectName(QString::fromLatin1(spec.key));

@@ -8,7 +8,10 @@
 
 namespace melvo {
 
-MdiChild::MdiChild(frmMain& frame) : m_frame(frame) { setAttribute(Qt::WA_DeleteOnClose); }
+MdiChild::MdiChild(frmMain& frame) : m_frame(frame) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowIcon(frame.windowIcon());
+}
 
 float MdiChild::leftTwips() const { return toTwips(geometry().x()); }
 float MdiChild::topTwips() const { return toTwips(geometry().y()); }

@@ -2,7 +2,8 @@
 // offscreen platform: the core scan alone into an in-memory store (the
 // baseline), the window scan until the last row is shown, their ratio, the
 // longest time the event loop went without running (a 5 ms timer measures
-// it), the time to re-sort by Artist, and the peak memory.
+// it), the time to re-sort by Artist once the window has worked out the sort
+// keys in its idle time after the scan, and the peak memory.
 //
 //   gui_scan_bench [songs ...]      (default 10000 50000)
 
@@ -82,6 +83,9 @@ WindowFigures windowScan(const std::string& library, const std::string& iniPath)
   ticker.stop();
   figures.scanSeconds = secondsSince(start);
   figures.rows = list.model().rowCount();
+  // The window works out the other columns' sort keys while it is idle
+  // after the scan; a user's header click comes after that.
+  while (!list.model().precomputeSortKeys(0)) QApplication::processEvents();
 
   const auto sortStart = Clock::now();
   list.model().setSortColumn(melvo::SongListModel::Artist);

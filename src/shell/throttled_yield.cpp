@@ -6,19 +6,26 @@ namespace melvo {
 
 namespace {
 int g_intervalMs = 30;
-}
+constexpr int kSlicesPerFlush = 3;
+}  // namespace
 
 ThrottledYield::ThrottledYield(std::function<void()> flush) : m_flush(std::move(flush)), m_intervalMs(g_intervalMs) {
-  m_sinceLast.start();
+  m_sinceEvents.start();
+  m_sinceFlush.start();
 }
 
 void ThrottledYield::setInterval(int milliseconds) { g_intervalMs = milliseconds; }
 
 bool ThrottledYield::operator()() {
-  if (m_sinceLast.elapsed() < m_intervalMs) return false;
-  if (m_flush) m_flush();
+  if (m_sinceEvents.elapsed() < m_intervalMs) return false;
+  // Timed from the start of the slice, so that the event loop runs about
+  // every interval however long the slice's own work takes.
+  m_sinceEvents.restart();
+  if (m_flush && m_sinceFlush.elapsed() >= kSlicesPerFlush * m_intervalMs) {
+    m_flush();
+    m_sinceFlush.restart();
+  }
   QCoreApplication::processEvents();
-  m_sinceLast.restart();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 #include "common/number_text.h"
@@ -28,6 +29,8 @@ constexpr const char* kFoldersSection = "Folders";
 // Wide enough to show the six one-inch columns, the check boxes and a
 // scroll bar.
 constexpr float kDefaultWidthTwips = 9300;
+// Sort keys worked out per idle turn of the event loop after a scan.
+constexpr int kSortKeysPerTurn = 2000;
 
 }  // namespace
 
@@ -36,6 +39,9 @@ frmFileList::frmFileList(frmMain& frame) : MdiChild(frame) {
   setWindowTitle(QStringLiteral("Song File List"));
   createControls();
   createMenus();
+  m_sortKeyWork = new QTimer(this);
+  m_sortKeyWork->setInterval(0);
+  connect(m_sortKeyWork, &QTimer::timeout, this, &frmFileList::precomputeSortKeys);
 }
 
 void frmFileList::createControls() {
@@ -143,6 +149,7 @@ void frmFileList::browse() {
 }
 
 void frmFileList::onFolderChanged() {
+  m_sortKeyWork->stop();
   m_model->clear();
   m_skipped.clear();
   ++m_scanGeneration;
@@ -167,6 +174,11 @@ void frmFileList::runScans() {
   } while (generation != m_scanGeneration && !m_closing && !frame().isExiting());
   m_scanRunning = false;
   reportScanStatus(false);
+  m_sortKeyWork->start();
+}
+
+void frmFileList::precomputeSortKeys() {
+  if (isScanning() || m_model->precomputeSortKeys(kSortKeysPerTurn)) m_sortKeyWork->stop();
 }
 
 void frmFileList::scanOnce(const std::string& folder, unsigned generation, const QPointer<frmFileList>& self) {

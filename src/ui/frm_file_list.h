@@ -10,6 +10,7 @@
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 namespace melvo {
@@ -51,6 +52,7 @@ class frmFileList : public MdiChild {
   void runScans();
   void scanOnce(const std::string& folder, unsigned generation, const QPointer<frmFileList>& self);
   void reportScanStatus(bool running);
+  void precomputeSortKeys();
 
   QLineEdit* m_txtSongFolder = nullptr;
   QPushButton* m_btnBrowse = nullptr;
@@ -60,6 +62,7 @@ class frmFileList : public MdiChild {
   QMenu* m_mnuEdit = nullptr;
   QMenu* m_mnuTools = nullptr;
   QAction* m_mnuHelp = nullptr;
+  QTimer* m_sortKeyWork = nullptr;
 
   std::string m_folder;
   std::vector<SkippedItem> m_skipped;

@@ -130,6 +130,18 @@ void SongListModel::flushPending() {
   });
 }
 
+bool SongListModel::precomputeSortKeys(int budget) {
+  for (int column = 0; column < SongRow::kColumns; ++column) {
+    std::vector<QCollatorSortKey>& keys = m_keys[column];
+    for (; keys.size() < m_rows.size() && budget > 0; --budget) {
+      keys.push_back(m_collator.sortKey(m_rows[keys.size()].texts[column]));
+    }
+    if (keys.size() < m_rows.size()) return false;
+    m_hasKeys[column] = true;
+  }
+  return true;
+}
+
 int SongListModel::songCount() const { return static_cast<int>(m_rows.size() + m_pending.size()); }
 
 const SongRow& SongListModel::rowAt(int row) const { return m_rows[m_order[row]]; }

@@ -50,6 +50,10 @@ class SongListModel : public QAbstractTableModel {
   // Where the scan adds its rows.
   SongRowStore& rowStore() { return m_store; }
   void flushPending();
+  // Works ahead, up to budget keys, on the sort keys of the columns that are
+  // not sorted by yet, so that a later header click sorts at once. Returns
+  // whether every column's keys are there.
+  bool precomputeSortKeys(int budget);
   // Rows in the list plus rows waiting in the batch.
   int songCount() const;
 

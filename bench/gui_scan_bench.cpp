@@ -1,9 +1,15 @@
-// Times the real song list window against the core scan it drives, under the
-// offscreen platform: the core scan alone into an in-memory store (the
-// baseline), the window scan until the last row is shown, their ratio, the
-// longest time the event loop went without running (a 5 ms timer measures
-// it), the time to re-sort by Artist once the window has worked out the sort
-// keys in its idle time after the scan, and the peak memory.
+// Times the real windows under the offscreen platform, each figure against a
+// baseline measured in the same run:
+// - the song list window's scan until the last row is shown, against the
+//   core scan alone into an in-memory store;
+// - the longest time the event loop went without running during that scan
+//   (a 5 ms timer measures it);
+// - the re-sort by Artist, once the window has worked out the sort keys in
+//   its idle time after the scan;
+// - Validate # Tags of 10,000 checked songs against ten times 1,000 (it
+//   must grow linearly);
+// - the HTML export of every row, against writing the same bytes once;
+// - the peak memory.
 //
 //   gui_scan_bench [songs ...]      (default 10000 50000)
 
@@ -13,14 +19,15 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "export/export_song_list.h"
+#include "figure_table.h"
+#include "library/file_system.h"
 #include "library/folder_scan.h"
-#include "settings/ini_file.h"
 #include "shell/frm_main.h"
 #include "song_library.h"
 #include "ui/frm_file_list.h"
@@ -29,10 +36,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using melvo::bench::printFigure;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
-class CountingStore : public melvo::SongRowStore {
+class MemoryStore : public melvo::SongRowStore {
  public:
   RowHandle addRow(const std::string& text) override {
     rows.push_back({text});
@@ -42,56 +52,106 @@ class CountingStore : public melvo::SongRowStore {
   std::vector<std::vector<std::string>> rows;
 };
 
-double coreScanSeconds(const std::string& library) {
-  double best = 1e9;
+double coreScanMilliseconds(const std::string& library) {
+  double best = 1e300;
   for (int run = 0; run < 3; ++run) {
-    CountingStore store;
+    MemoryStore store;
     const auto start = Clock::now();
     melvo::BuildFileList(library, store, [] { return true; });
-    best = std::min(best, secondsSince(start));
+    best = std::min(best, millisecondsSince(start));
   }
   return best;
 }
 
-struct WindowFigures {
-  double scanSeconds = 0;
-  double longestGapMs = 0;
-  double resortMs = 0;
-  int rows = 0;
+void waitWhileScanning(melvo::frmFileList& list) {
+  while (list.isScanning()) QApplication::processEvents();
+}
+
+// A frame on its own settings file, with the Save As dialog answering a
+// file in the scratch folder.
+class BenchWindow {
+ public:
+  explicit BenchWindow(const std::string& scratch) : m_exportPath(scratch + "/MySongList.html") {
+    melvo::PlatformServices services;
+    services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
+      return QString::fromStdString(m_exportPath);
+    };
+    m_frame = std::make_unique<melvo::frmMain>(services, scratch + "/melvos.ini");
+    m_frame->show();
+    QApplication::processEvents();
+    waitWhileScanning(list());
+  }
+  ~BenchWindow() { m_frame->ExitProgram(); }
+
+  melvo::frmFileList& list() { return *m_frame->fileList(); }
+  melvo::frmMain& frame() { return *m_frame; }
+  const std::string& exportPath() const { return m_exportPath; }
+
+ private:
+  std::string m_exportPath;
+  std::unique_ptr<melvo::frmMain> m_frame;
 };
 
-WindowFigures windowScan(const std::string& library, const std::string& iniPath) {
-  melvo::frmMain frame(melvo::PlatformServices{}, iniPath);
-  frame.show();
-  QApplication::processEvents();
-  melvo::frmFileList& list = *frame.fileList();
-  while (list.isScanning()) QApplication::processEvents();
-
-  WindowFigures figures;
+void measureScan(BenchWindow& window, const std::string& library, int songs) {
+  const double core = coreScanMilliseconds(library);
+  double longestGap = 0;
   QElapsedTimer sinceTick;
   QTimer ticker;
   ticker.setInterval(5);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
-    figures.longestGapMs = std::max(figures.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
+    longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
     sinceTick.restart();
   });
   const auto start = Clock::now();
-  list.setSongFolder(library);
+  window.list().setSongFolder(library);
   sinceTick.start();
   ticker.start();
-  while (list.isScanning()) QApplication::processEvents();
+  waitWhileScanning(window.list());
   ticker.stop();
-  figures.scanSeconds = secondsSince(start);
-  figures.rows = list.model().rowCount();
-  // The window works out the other columns' sort keys while it is idle
-  // after the scan; a user's header click comes after that.
-  while (!list.model().precomputeSortKeys(0)) QApplication::processEvents();
+  const double scan = millisecondsSince(start);
+  const std::string size = std::to_string(songs) + " songs";
+  const int rows = window.list().model().rowCount();
+  printFigure("window scan, " + size + (rows == songs ? "" : " (ROW COUNT DIFFERS)") + " (vs core scan)", scan, "ms",
+              core);
+  printFigure("longest event-loop gap in the window scan, " + size, longestGap, "ms");
+}
 
-  const auto sortStart = Clock::now();
-  list.model().setSortColumn(melvo::SongListModel::Artist);
-  figures.resortMs = secondsSince(sortStart) * 1000;
-  frame.ExitProgram();
-  return figures;
+void measureResort(BenchWindow& window, int songs) {
+  melvo::SongListModel& model = window.list().model();
+  while (!model.precomputeSortKeys(0)) QApplication::processEvents();
+  const auto start = Clock::now();
+  model.setSortColumn(melvo::SongListModel::Artist);
+  printFigure("re-sort by Artist, " + std::to_string(songs) + " rows", millisecondsSince(start), "ms");
+  model.setSortColumn(melvo::SongListModel::FileName);
+}
+
+double validateMilliseconds(BenchWindow& window, int checked) {
+  melvo::SongListModel& model = window.list().model();
+  model.setAllChecked(false);
+  for (int row = 0; row < checked && row < model.rowCount(); ++row) {
+    model.setData(model.index(row, 0), Qt::Checked, Qt::CheckStateRole);
+  }
+  const auto start = Clock::now();
+  window.list().validateTags();
+  return millisecondsSince(start);
+}
+
+void measureValidation(BenchWindow& window) {
+  const double thousand = validateMilliseconds(window, 1000);
+  const double tenThousand = validateMilliseconds(window, 10000);
+  printFigure("Validate # Tags, 1000 checked songs", thousand, "ms");
+  printFigure("Validate # Tags, 10000 checked songs (vs 10 x 1000)", tenThousand, "ms", 10 * thousand);
+}
+
+void measureExport(BenchWindow& window, int songs) {
+  const auto start = Clock::now();
+  melvo::ExportSongListToHtml(window.frame());
+  const double exportTime = millisecondsSince(start);
+  const std::string bytes = melvo::fileSystem().ReadWholeFile(window.exportPath());
+  const auto writeStart = Clock::now();
+  melvo::fileSystem().WriteWholeFile(window.exportPath(), bytes);
+  printFigure("HTML export, " + std::to_string(songs) + " rows (vs writing its bytes once)", exportTime, "ms",
+              millisecondsSince(writeStart));
 }
 
 long peakMegabytes() {
@@ -110,15 +170,17 @@ int main(int argc, char* argv[]) {
   if (sizes.empty()) sizes = {10000, 50000};
 
   const melvo::bench::ScratchFolder scratch;
-  std::printf("%8s %12s %12s %8s %14s %12s %10s\n", "songs", "core scan s", "window s", "ratio", "longest gap ms",
-              "re-sort ms", "peak MB");
+  melvo::bench::printFigureHeader();
   for (const int songs : sizes) {
     const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);
-    const double core = coreScanSeconds(library);
-    const WindowFigures window = windowScan(library, scratch.path() + "/melvos.ini");
-    std::printf("%8d %12.3f %12.3f %8.2f %14.1f %12.1f %10ld%s\n", songs, core, window.scanSeconds,
-                window.scanSeconds / core, window.longestGapMs, window.resortMs, peakMegabytes(),
-                window.rows == songs ? "" : "  (row count differs!)");
+    {
+      BenchWindow window(scratch.path());
+      measureScan(window, library, songs);
+      measureResort(window, songs);
+      if (songs >= 10000) measureValidation(window);
+      measureExport(window, songs);
+    }
+    printFigure("peak memory after " + std::to_string(songs) + " songs", static_cast<double>(peakMegabytes()), "MB");
     std::filesystem::remove_all(library);
   }
   return 0;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "library/folder_scan.h"
+#include "figure_table.h"
 #include "song_library.h"
 
 namespace {
@@ -122,7 +123,7 @@ std::vector<int> sizesFrom(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const melvo::bench::ScratchFolder scratch;
-  std::printf("%8s %12s %20s %8s\n", "songs", "floor ms", "BuildFileList ms", "ratio");
+  melvo::bench::printFigureHeader();
   for (const int songs : sizesFrom(argc, argv)) {
     const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);
     const int runs = songs >= 50000 ? 5 : 10;
@@ -133,8 +134,8 @@ int main(int argc, char** argv) {
       floor = std::min(floor, bestMilliseconds(runs, [&] { return plainWalk(library); }));
       scan = std::min(scan, bestMilliseconds(runs, [&] { return scanIntoMemory(library); }));
     }
-    std::printf("%8d %12.1f %20.1f %8.2f\n", songs, floor, scan, scan / floor);
-    std::fflush(stdout);
+    melvo::bench::printFigure("core scan, " + std::to_string(songs) + " songs (vs reading each header once)", scan,
+                              "ms", floor);
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "export/song_list_html.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "common/text_codec.h"
@@ -20,6 +22,7 @@ constexpr std::array<std::string_view, 6> kOpeningPieces = {
     "<tbody>",
 };
 constexpr std::string_view kClosingPiece = "</tbody></table></body></html>";
+constexpr std::size_t kRowEstimate = 160;  // bytes of a typical row
 
 // A tag value from a downloaded song file must not become markup in the page.
 std::string htmlEscaped(std::string_view text) {
@@ -54,6 +57,9 @@ std::string rowText(const SongListHtmlRow& row) {
 
 std::string BuildSongListHtml(const std::vector<SongListHtmlRow>& rows) {
   cStringBuilder document;
+  // The builder grows by whole chunks and copies its buffer each time; a
+  // chunk of about the whole document keeps a large export linear.
+  document.ChunkSize(static_cast<std::int32_t>(std::clamp<std::size_t>(rows.size() * kRowEstimate, 8192, 1 << 26)));
   for (const std::string_view piece : kOpeningPieces) document.Append(piece);
   for (const SongListHtmlRow& row : rows) document.Append(rowText(row));
   document.Append(kClosingPiece);

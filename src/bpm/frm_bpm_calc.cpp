@@ -21,6 +21,8 @@ double steadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+constexpr float kTextWidth = 1720;  // from the labels' left edge to the window's inner edge
+
 QLabel* makeLabel(QWidget& parent, const char* name, const char* text) {
   auto* label = new QLabel(QString::fromLatin1(text), &parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -54,8 +56,12 @@ void frmBPMCalc::createControls() {
 
   setGeometryTwips(*m_label2, 0, 0, 1815, kLabel2Height);
   setGeometryTwips(*m_rtf1, 0, 240, 1815, 2895);
-  setGeometryTwips(*m_label1, 2040, 120, 1215, 855);
-  setGeometryTwips(*m_labelMean, 2040, 1200, 1215, 255);
+  // Placed as designed, but as wide as the window allows and the
+  // instructions as high as the room above the mean: the screen font is
+  // wider than the one the design was measured in, and "window." or the
+  // mean's last digit would be cut off.
+  setGeometryTwips(*m_label1, 2040, 120, kTextWidth, 1050);
+  setGeometryTwips(*m_labelMean, 2040, 1200, kTextWidth, 255);
   setGeometryTwips(*m_labelBeat, 2040, 2760, 1095, 255);
   setWidget(client);
   // Enter and Esc belong to the window whichever of its controls has the

@@ -60,6 +60,9 @@ std::string BuildSongListHtml(const std::vector<SongListHtmlRow>& rows) {
   // The builder grows by whole chunks and copies its buffer each time; a
   // chunk of about the whole document keeps a large export linear.
   document.ChunkSize(static_cast<std::int32_t>(std::clamp<std::size_t>(rows.size() * kRowEstimate, 8192, 1 << 26)));
+  // The document declares no character set; the byte-order mark is what
+  // tells every browser that it is UTF-8.
+  document.Append(kUtf8Bom);
   for (const std::string_view piece : kOpeningPieces) document.Append(piece);
   for (const SongListHtmlRow& row : rows) document.Append(rowText(row));
   document.Append(kClosingPiece);

@@ -58,7 +58,7 @@ TEST_F(BPMCalcTest, LoadsHiddenBesideTheSongListWithItsControls) {
   EXPECT_EQ(label("Label1"), "Tap ENTER to calculate BPM. Hit ESC to clear the window.");
   EXPECT_EQ(label("labelMean"), "Mean: ");
   EXPECT_EQ(label("labelBeat"), "");
-  EXPECT_EQ(calc.findChild<QLabel*>("labelMean")->geometry(), QRect(toPixels(2040), toPixels(1200), 81, 17));
+  EXPECT_EQ(calc.findChild<QLabel*>("labelMean")->geometry(), QRect(toPixels(2040), toPixels(1200), toPixels(1720), 17));
   EXPECT_EQ(text(), "");
   EXPECT_TRUE(calc.childMenus().isEmpty()) << "the frame's menus stay while the calculator is active";
 }

@@ -86,8 +86,8 @@ TEST(TextCodec, EncodingRefusesWhatWindows1252CannotHold) {
 
 TEST(TextCodec, DisplayTextDecodesOnlyWhatNeedsIt) {
   EXPECT_EQ(displayText("plain"), "plain");
-  EXPECT_EQ(displayText("Beyonc\xE9"), "Beyonc\u00E9");
-  EXPECT_EQ(displayText("Beyonc\xC3\xA9"), "Beyonc\u00E9");
+  EXPECT_EQ(displayText("Ren\xE9" "e"), "Ren\u00E9e");
+  EXPECT_EQ(displayText("Ren\xC3\xA9" "e"), "Ren\u00E9e");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace melvo {
 namespace {
 
 const std::string kHead =
-    "<html>\r\n"
+    "\xEF\xBB\xBF<html>\r\n"
     "<title>My Song List - Melvo Studio</title>\r\n"
     "<body><table border=1 cellspacing=0><thead><tr>\r\n"
     "<th>[ Artist ]</th><th>[ Song ]</th><th>[ Genre ]</th><th>[ Edition ]</th></tr></thead><tbody>";
@@ -25,18 +25,18 @@ TEST(SongListHtml, EmptyListIsTheFrameAloneWithoutAFinalLineBreak) {
 
 TEST(SongListHtml, EachRowIsOneLineInListOrder) {
   EXPECT_EQ(BuildSongListHtml({{"A", "T", "G", "E"}}),
-            "<html>\r\n<title>My Song List - Melvo Studio</title>\r\n"
+            "\xEF\xBB\xBF<html>\r\n<title>My Song List - Melvo Studio</title>\r\n"
             "<body><table border=1 cellspacing=0><thead><tr>\r\n"
             "<th>[ Artist ]</th><th>[ Song ]</th><th>[ Genre ]</th><th>[ Edition ]</th></tr></thead><tbody>"
             "<tr><td>&nbsp;A&nbsp;</td><td>&nbsp;T&nbsp;</td><td>&nbsp;G&nbsp;</td><td>&nbsp;E&nbsp;</td></tr>\r\n"
             "</tbody></table></body></html>");
-  EXPECT_EQ(BuildSongListHtml({{"Zed", "One", "", ""}, {"Abba", "Two", "Pop", "SingStar"}}),
-            kHead + rowLine("Zed", "One", "", "") + rowLine("Abba", "Two", "Pop", "SingStar") + kTail);
+  EXPECT_EQ(BuildSongListHtml({{"Zed", "One", "", ""}, {"Aster", "Two", "Pop", "Party Pack"}}),
+            kHead + rowLine("Zed", "One", "", "") + rowLine("Aster", "Two", "Pop", "Party Pack") + kTail);
 }
 
 TEST(SongListHtml, ValuesFromUtf8AndWindows1252FilesComeOutAsUtf8) {
-  const std::string document = BuildSongListHtml({{"Bj\xC3\xB6rk", "Caf\xE9", "\x80uro", "Cr\xC3\xA8me"}});
-  EXPECT_EQ(document, kHead + rowLine("Bj\u00F6rk", "Caf\u00E9", "\u20ACuro", "Cr\u00E8me") + kTail);
+  const std::string document = BuildSongListHtml({{"Kj\xC3\xB6lstad", "Caf\xE9", "\x80uro", "Cr\xC3\xA8me"}});
+  EXPECT_EQ(document, kHead + rowLine("Kj\u00F6lstad", "Caf\u00E9", "\u20ACuro", "Cr\u00E8me") + kTail);
 }
 
 TEST(SongListHtml, MarkupCharactersInValuesAreEscaped) {

@@ -23,7 +23,7 @@ class RecordingReport : public ReportText {
 TEST(ValidateSongTagsTest, AppendsOneBlockPerSongTellingWhichMediaFilesExist) {
   test::TempFolder dir;
   const std::string first = dir.write("a/song.txt",
-                                      "#ARTIST:Beyonc\xE9\r\n#TITLE: Caf\xC3\xA9\r\n#MP3:a.mp3\r\n#COVER:none.jpg\r\n"
+                                      "#ARTIST:Ren\xE9" "e\r\n#TITLE: Caf\xC3\xA9\r\n#MP3:a.mp3\r\n#COVER:none.jpg\r\n"
                                       "#BACKGROUND:sub\\b.jpg\r\n\r\nlyrics\r\n");
   dir.write("a/a.mp3", "");
   dir.write("a/sub\\b.jpg", "");
@@ -38,7 +38,7 @@ TEST(ValidateSongTagsTest, AppendsOneBlockPerSongTellingWhichMediaFilesExist) {
   EXPECT_EQ(report.appends, 2);
   EXPECT_EQ(report.text,
             "\r\n"
-            "#ARTIST: Beyonc\xC3\xA9\r\n"
+            "#ARTIST: Ren\xC3\xA9" "e\r\n"
             "#TITLE:  Caf\xC3\xA9\r\n"
             "#MP3: Exists\r\n"
             "=== #COVER: Missing ===\r\n"

@@ -95,7 +95,10 @@ void checkWithinLimits(const std::string& iniPath, const Setting& setting, std::
     fail("read back \"" + escaped(readBack) + "\" after writing " + describe(setting, before, after));
   }
   WriteIniValue(iniPath, setting.section, setting.key, setting.value);
-  expectSameText(readScratchFile(iniPath), after, "second identical write of " + describe(setting, before, after));
+  const std::string again = readScratchFile(iniPath);
+  if (again != after) {
+    fail("second identical write of " + describe(setting, before, after) + "\n  then:        \"" + escaped(again) + "\"");
+  }
 }
 
 }  // namespace

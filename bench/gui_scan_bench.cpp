@@ -92,6 +92,12 @@ class BenchWindow {
   std::unique_ptr<melvo::frmMain> m_frame;
 };
 
+long peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
 void measureScan(BenchWindow& window, const std::string& library, int songs) {
   const double core = coreScanMilliseconds(library);
   double longestGap = 0;
@@ -154,12 +160,6 @@ void measureExport(BenchWindow& window, int songs) {
               millisecondsSince(writeStart));
 }
 
-long peakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -176,11 +176,13 @@ int main(int argc, char* argv[]) {
     {
       BenchWindow window(scratch.path());
       measureScan(window, library, songs);
+      printFigure("peak memory after the window scan of " + std::to_string(songs) + " songs",
+                  static_cast<double>(peakMegabytes()), "MB");
       measureResort(window, songs);
       if (songs >= 10000) measureValidation(window);
       measureExport(window, songs);
     }
-    printFigure("peak memory after " + std::to_string(songs) + " songs", static_cast<double>(peakMegabytes()), "MB");
+    printFigure("peak memory after validation and export too", static_cast<double>(peakMegabytes()), "MB");
     std::filesystem::remove_all(library);
   }
   return 0;

@@ -81,6 +81,9 @@ ScanResult FolderScan::run(const std::string& folderPath) {
   } catch (const RuntimeError& failure) {
     throw failure.prefixed(kLibraryErrorPrefix);
   }
+  // A link up to a folder that holds this one would lead back into it, or,
+  // for "/", over the whole machine: such folders count as entered.
+  for (const auto& [device, inode] : folder->ancestors()) m_entered.insert({device, inode});
   if (enter(*folder, std::move(root))) walkSubFolders();
   return m_result;
 }

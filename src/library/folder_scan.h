@@ -37,9 +37,11 @@ struct ScanResult {
 // Lists every song file (name ending in "txt", any case) below folderPath:
 // the songs of a folder first, then each sub-folder depth first, names in
 // byte order. A file or sub-folder that cannot be read is skipped and
-// reported; a folder is never entered twice (links are followed). An empty
-// folderPath gives no rows; a folderPath that is missing or unreadable fails
-// with the error's description prefixed by kLibraryErrorPrefix.
+// reported; a folder is never entered twice (links are followed), nor is a
+// folder that holds folderPath (a link up to it, or to "/", is not
+// followed). An empty folderPath gives no rows; a folderPath that is missing
+// or unreadable fails with the error's description prefixed by
+// kLibraryErrorPrefix.
 ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield);
 
 }  // namespace melvo

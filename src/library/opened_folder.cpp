@@ -70,6 +70,23 @@ OpenedFolder::OpenedFolder(const std::string& path) : m_path(path), m_fd(openFol
 
 OpenedFolder::~OpenedFolder() { ::close(m_fd); }
 
+std::vector<std::pair<dev_t, ino_t>> OpenedFolder::ancestors() const {
+  std::vector<std::pair<dev_t, ino_t>> found;
+  std::pair<dev_t, ino_t> below(m_device, m_inode);
+  int folder = ::openat(m_fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct stat status {};
+  // The walk ends at the root, which is its own parent.
+  while (folder >= 0 && ::fstat(folder, &status) == 0 && std::pair(status.st_dev, status.st_ino) != below) {
+    below = {status.st_dev, status.st_ino};
+    found.push_back(below);
+    const int parent = ::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(folder);
+    folder = parent;
+  }
+  if (folder >= 0) ::close(folder);
+  return found;
+}
+
 void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string>& subFolders) const {
   files.clear();
   subFolders.clear();

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/runtime_error.h"
@@ -23,6 +24,11 @@ class OpenedFolder {
 
   dev_t device() const { return m_device; }
   ino_t inode() const { return m_inode; }
+
+  // The device and inode of every folder above this one, up to the root
+  // "/", nearest first; the walk up ends early at a folder that cannot be
+  // looked into.
+  std::vector<std::pair<dev_t, ino_t>> ancestors() const;
 
   // The names of the regular files and of the folders inside (both after
   // following links), each list in byte order; everything else is left out.

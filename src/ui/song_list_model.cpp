@@ -10,9 +10,20 @@ namespace {
 constexpr const char* kCaptions[] = {"FileName", "Path", "Artist", "Title", "Genre", "Edition"};
 constexpr const char* kKeys[] = {"songFileName", "songPath", "songArtist", "songTitle", "songGenre", "songEdition"};
 
+// No cell shows more; drawing or sorting a value of megabytes (a header line
+// without an end) would hold up the list for minutes on every repaint.
+constexpr qsizetype kShownCharacters = 4096;
+
+QString shownText(const std::string& bytes) {
+  QString text = QString::fromStdString(displayText(bytes));
+  if (text.size() <= kShownCharacters) return text;
+  text.truncate(text.at(kShownCharacters).isLowSurrogate() ? kShownCharacters - 1 : kShownCharacters);
+  return text + QChar(0x2026);
+}
+
 void setValue(SongRow& row, int index, const std::string& text) {
   row.values[index] = text;
-  row.texts[index] = QString::fromStdString(displayText(text));
+  row.texts[index] = shownText(text);
 }
 
 // The user's locale, except that the C locale (no language set) would compare

@@ -13,7 +13,8 @@
 namespace melvo {
 
 // One song record: its six values as the scan gave them (bytes, for the
-// core) and their decoded texts for display and sorting.
+// core) and their decoded texts for display and sorting (a text longer than
+// 4,096 characters is cut there and ends in "…").
 struct SongRow {
   static constexpr int kColumns = 6;
   std::array<std::string, kColumns> values;

@@ -67,4 +67,10 @@ std::string readFile(const std::string& path) {
   return content.str();
 }
 
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().native());
+  return names;
+}
+
 }  // namespace melvo::test

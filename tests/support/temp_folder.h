@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,7 @@ class TempFolder {
 };
 
 std::string readFile(const std::string& path);
+// The names of everything directly inside a folder.
+std::set<std::string> namesIn(const std::string& folder);
 
 }  // namespace melvo::test

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace melvo::test {
 
@@ -21,6 +22,12 @@ Unprivileged::~Unprivileged() {
   if (!m_dropped) return;
   // The saved user id is still root, so the effective ids can go back.
   if (::seteuid(0) != 0 || ::setegid(0) != 0) std::terminate();
+}
+
+void giveToUnprivilegedUser(const std::string& path) {
+  if (::geteuid() == 0 && ::chown(path.c_str(), kNobody, kNobody) != 0) {
+    throw std::runtime_error("cannot give " + path + " away");
+  }
 }
 
 }  // namespace melvo::test

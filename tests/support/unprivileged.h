@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace melvo::test {
 
 // Root ignores permission bits, so tests about unreadable folders or
@@ -16,5 +18,9 @@ class Unprivileged {
  private:
   bool m_dropped = false;
 };
+
+// Makes the user that Unprivileged runs as the owner of a file or folder
+// (only when running as root).
+void giveToUnprivilegedUser(const std::string& path);
 
 }  // namespace melvo::test

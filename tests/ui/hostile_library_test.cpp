@@ -32,13 +32,6 @@ constexpr int kGoodSongs = 300;
 constexpr int kDepth = 3000;
 constexpr std::size_t kHugeLineBytes = 50u << 20;
 
-// The user that Unprivileged runs as owns the file or folder.
-void giveToNobody(const std::string& path) {
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0) << path;
-  }
-}
-
 // A chain of folders "d" below root, with one song at the bottom; returns
 // the bottom folder's path.
 std::string makeDeepTree(const std::string& root) {
@@ -111,8 +104,8 @@ class HostileLibraryTest : public test::WindowTest {
     writeHostileEntries();
     // The scan runs as an ordinary user, who may change the settings and
     // delete in the library while it runs.
-    giveToNobody(dir.path());
-    giveToNobody(dir.write("melvos.ini", ""));
+    test::giveToUnprivilegedUser(dir.path());
+    test::giveToUnprivilegedUser(dir.write("melvos.ini", ""));
     ::chmod(lib.c_str(), 0777);
     ::chmod(dir.at("lib/zz_removed").c_str(), 0777);
   }

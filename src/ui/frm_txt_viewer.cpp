@@ -35,6 +35,8 @@ std::string editorText(const QPlainTextEdit& editor) {
   return text.toStdString();
 }
 
+QString fileNameOf(const std::string& path) { return fromCore(path.substr(path.find_last_of('/') + 1)); }
+
 std::tm systemLocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -107,7 +109,7 @@ bool frmTxtViewer::SaveSongText() {
   try {
     SaveSongTextFile(m_loadedFilePath, editorText(*m_txtBox), m_format, localTime());
   } catch (const std::exception& e) {
-    showError(this, tr("The song was not saved; your text is still in the viewer."), e);
+    showError(this, tr("%1 was not saved; your text is still in the viewer.").arg(fileNameOf(m_loadedFilePath)), e);
     return false;
   }
   m_txtBox->document()->setModified(false);
@@ -121,9 +123,8 @@ void frmTxtViewer::confirmUnsavedEdits(std::function<void()> proceed) {
     proceed();
     return;
   }
-  const QString name = fromCore(m_loadedFilePath.substr(m_loadedFilePath.find_last_of('/') + 1));
   auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Melvo Studio"),
-                                   tr("Save changes to %1?").arg(name),
+                                   tr("Save changes to %1?").arg(fileNameOf(m_loadedFilePath)),
                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, frame().window());
   question->setObjectName(QStringLiteral("unsavedEditsQuestion"));
   question->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/runtime_error.h"
 #include "library/file_system.h"
 
 namespace melvo {
@@ -53,6 +54,19 @@ std::string_view lineBreak(LineEnding ending) {
   return "\r\n";
 }
 
+// A save that failed and left the song as it was leaves no backup behind.
+// One that changed it (a file overwritten in place) keeps the backup, the
+// only copy of the text before.
+void discardBackupOfUnchangedSong(const std::string& path, const std::string& backup) {
+  try {
+    if (fileSystem().ReadWholeFile(path) != fileSystem().ReadWholeFile(backup)) return;
+  } catch (const RuntimeError&) {
+    return;  // the save's own error is the one the caller reports
+  }
+  std::error_code ignored;
+  std::filesystem::remove(backup, ignored);
+}
+
 }  // namespace
 
 SongText decodeSongText(std::string_view bytes) {
@@ -95,7 +109,12 @@ std::string SaveSongTextFile(const std::string& path, std::string_view text, con
     return std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
   });
   fileSystem().CopyFile(path, backup, false);
-  fileSystem().WriteWholeFile(path, bytes);
+  try {
+    fileSystem().WriteWholeFile(path, bytes);
+  } catch (...) {
+    discardBackupOfUnchangedSong(path, backup);
+    throw;
+  }
   return backup;
 }
 

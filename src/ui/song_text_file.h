@@ -42,7 +42,8 @@ std::string backupPathFor(const std::string& songPath, const std::tm& localTime,
 
 // Saves edited text over the song file: encodes it first (nothing is touched
 // when that fails), copies the file on disk to its backup, then replaces the
-// file atomically. Returns the backup's path.
+// file atomically. A failed save that left the song unchanged removes its
+// backup again. Returns the backup's path.
 std::string SaveSongTextFile(const std::string& path, std::string_view text, const SongTextFormat& format,
                              const std::tm& localTime);
 

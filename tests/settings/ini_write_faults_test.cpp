@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "common/atomic_file.h"
+#include "common/runtime_error.h"
+#include "settings/ini_file.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
+namespace melvo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::namesIn;
+using test::readFile;
+using Names = std::set<std::string>;
+
+const std::string kOld = "[Position]\r\nLeft=1200\r\n";
+const std::string kNew = "[Position]\r\nLeft=1215\r\n";
+
+// Every rewrite of the settings file meets a fault on its way to the disk:
+// the old file stays whole, nothing else is left in its folder, and the
+// error names the file and the cause. (A read-only folder, and a read-only
+// file of the user's own, are in ini_file_test.)
+class IniWriteFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ini = dir.write("melvos.ini", kOld); }
+  void TearDown() override { setWriteFaultHook({}); }
+
+  void expectRefusedWrite(int number, const std::string& cause) {
+    try {
+      WriteIniValue(ini, "Position", "Left", "1215");
+      ADD_FAILURE() << "the write succeeded";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), number);
+      EXPECT_NE(e.description().find(ini), std::string::npos) << e.description();
+      EXPECT_NE(e.description().find(cause), std::string::npos) << e.description();
+    }
+    EXPECT_EQ(readFile(ini), kOld);
+    EXPECT_EQ(namesIn(dir.path()), Names({"melvos.ini"}));
+  }
+
+  test::TempFolder dir;
+  std::string ini;
+};
+
+TEST_F(IniWriteFaultTest, DiskFullAtEveryStepKeepsTheOldFile) {
+  for (const WriteStep failing : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(failing));
+    setWriteFaultHook([failing](WriteStep step, const std::string&) { return step == failing ? ENOSPC : 0; });
+    expectRefusedWrite(err::DiskFull, "No space left on device");
+  }
+  setWriteFaultHook({});
+  WriteIniValue(ini, "Position", "Left", "1215");
+  EXPECT_EQ(readFile(ini), kNew);
+}
+
+TEST_F(IniWriteFaultTest, AnotherUsersReadOnlyFileIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give the folder to another user";
+  test::giveToUnprivilegedUser(dir.path());
+  ::chmod(ini.c_str(), 0444);
+  test::Unprivileged nobody;
+  expectRefusedWrite(err::PermissionDenied, "Operation not permitted");
+}
+
+TEST_F(IniWriteFaultTest, SymbolicLinkStaysALinkAndItsTargetGetsTheText) {
+  const std::string real = dir.write("config/real.ini", kOld);
+  fs::remove(ini);
+  fs::create_symlink("config/real.ini", ini);
+  WriteIniValue(ini, "Position", "Left", "1215");
+  EXPECT_TRUE(fs::is_symlink(ini));
+  EXPECT_EQ(readFile(real), kNew);
+  EXPECT_EQ(namesIn(dir.at("config")), Names({"real.ini"}));
+}
+
+TEST_F(IniWriteFaultTest, SecondHardLinkSeesTheNewText) {
+  const std::string other = dir.at("other.ini");
+  fs::create_hard_link(ini, other);
+  WriteIniValue(ini, "Position", "Left", "1215");
+  EXPECT_EQ(readFile(other), kNew);
+  EXPECT_EQ(namesIn(dir.path()), Names({"melvos.ini", "other.ini"}));
+}
+
+}  // namespace
+}  // namespace melvo

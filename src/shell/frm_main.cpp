@@ -96,11 +96,11 @@ void frmMain::createToolbar() {
   m_theToolbar->setIconSize(QSize(32, 32));
   // It spans the strip; its width must never hold the frame wider.
   m_theToolbar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  for (const ToolbarButton& spec : kToolbarButtons) {
-    QAction* button = m_theToolbar->addAction(QIcon(QString::fromLatin1(spec.image)), QString::fromLatin1(spec.toolTip));
-    button->setObjectName(QString::fromLatin1(spec.key));
-    button->setData(QString::fromLatin1(spec.key));
-    button->setToolTip(QString::fromLatin1(spec.toolTip));
+  for (const ToolbarButton& entry : kToolbarButtons) {
+    QAction* button = m_theToolbar->addAction(QIcon(QString::fromLatin1(entry.image)), QString::fromLatin1(entry.toolTip));
+    button->setObjectName(QString::fromLatin1(entry.key));
+    button->setData(QString::fromLatin1(entry.key));
+    button->setToolTip(QString::fromLatin1(entry.toolTip));
   }
   connect(m_theToolbar, &QToolBar::actionTriggered, this, &frmMain::onToolbarClick);
   m_picture1->addWidget(m_theToolbar);

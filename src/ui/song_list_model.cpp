@@ -81,8 +81,11 @@ void SongListModel::clear() {
   beginResetModel();
   m_rows.clear();
   m_order.clear();
-  m_pending.clear();
   for (auto& keys : m_keys) keys.clear();
+  // The new rows' keys are worked out for the sort column only, as they
+  // come; the other columns wait for idle time again.
+  m_hasKeys = {};
+  m_hasKeys[m_sortColumn] = true;
   endResetModel();
 }
 
@@ -93,9 +96,15 @@ bool SongListModel::rowLess(int a, int b) const {
 
 void SongListModel::ensureKeys(int column) {
   std::vector<QCollatorSortKey>& keys = m_keys[column];
-  keys.reserve(m_rows.size());
   for (std::size_t i = keys.size(); i < m_rows.size(); ++i) keys.push_back(m_collator.sortKey(m_rows[i].texts[column]));
   m_hasKeys[column] = true;
+}
+
+// Brings the keys of every column that keeps them up to the last row.
+void SongListModel::ensureKeptKeys() {
+  for (int column = 0; column < SongRow::kColumns; ++column) {
+    if (m_hasKeys[column]) ensureKeys(column);
+  }
 }
 
 void SongListModel::reorder(const std::function<void()>& sortOrder) {
@@ -122,16 +131,12 @@ void SongListModel::setSortColumn(int column) {
 }
 
 void SongListModel::flushPending() {
-  if (m_pending.empty()) return;
-  const int first = static_cast<int>(m_rows.size());
-  const int added = static_cast<int>(m_pending.size());
-  beginInsertRows({}, first, first + added - 1);
-  std::move(m_pending.begin(), m_pending.end(), std::back_inserter(m_rows));
-  m_pending.clear();
-  for (int i = first; i < first + added; ++i) m_order.push_back(i);
-  for (std::size_t c = 0; c < m_keys.size(); ++c) {
-    if (m_hasKeys[c]) ensureKeys(static_cast<int>(c));
-  }
+  const int first = listedCount();
+  const int total = static_cast<int>(m_rows.size());
+  if (first == total) return;
+  ensureKeptKeys();
+  beginInsertRows({}, first, total - 1);
+  for (int i = first; i < total; ++i) m_order.push_back(i);
   endInsertRows();
   reorder([this, first] {
     const auto less = [this](int a, int b) { return rowLess(a, b); };
@@ -153,7 +158,7 @@ bool SongListModel::precomputeSortKeys(int budget) {
   return true;
 }
 
-int SongListModel::songCount() const { return static_cast<int>(m_rows.size() + m_pending.size()); }
+int SongListModel::songCount() const { return static_cast<int>(m_rows.size()); }
 
 const SongRow& SongListModel::rowAt(int row) const { return m_rows[m_order[row]]; }
 
@@ -164,26 +169,27 @@ std::string SongListModel::songFilePath(int row) const {
 }
 
 void SongListModel::setAllChecked(bool checked) {
-  for (SongRow& row : m_rows) row.checked = checked;
-  if (!m_rows.empty()) emit dataChanged(index(0, FileName), index(rowCount() - 1, FileName), {Qt::CheckStateRole});
+  // Rows still waiting come in unchecked, as the user has not seen them.
+  for (int row = 0; row < listedCount(); ++row) m_rows[row].checked = checked;
+  if (listedCount() > 0) emit dataChanged(index(0, FileName), index(rowCount() - 1, FileName), {Qt::CheckStateRole});
 }
 
 SongRowStore::RowHandle SongListModel::PendingStore::addRow(const std::string& text) {
-  SongRow row;
-  setValue(row, FileName, text);
-  m_model.m_pending.push_back(std::move(row));
-  return m_model.m_rows.size() + m_model.m_pending.size() - 1;
+  // The scan has filled the row before this one: its keys are made now,
+  // while its texts are fresh in the cache.
+  m_model.ensureKeptKeys();
+  setValue(m_model.m_rows.emplace_back(), FileName, text);
+  return m_model.m_rows.size() - 1;
 }
 
 void SongListModel::PendingStore::setSubItem(RowHandle row, int index, const std::string& text) {
   if (index < 1 || index >= SongRow::kColumns) return;
-  if (row >= m_model.m_rows.size()) {
-    setValue(m_model.m_pending.at(row - m_model.m_rows.size()), index, text);
-    return;
-  }
-  // A row already in the list changes in place; its keys follow.
-  setValue(m_model.m_rows.at(row), index, text);
-  if (m_model.m_hasKeys[index]) m_model.m_keys[index][row] = m_model.m_collator.sortKey(m_model.m_rows[row].texts[index]);
+  SongRow& changed = m_model.m_rows.at(row);
+  setValue(changed, index, text);
+  std::vector<QCollatorSortKey>& keys = m_model.m_keys[index];
+  if (row < keys.size()) keys[row] = m_model.m_collator.sortKey(changed.texts[index]);
+  // A row already in the list moves to its new place.
+  if (row >= static_cast<std::size_t>(m_model.listedCount())) return;
   m_model.reorder([&model = m_model] {
     std::sort(model.m_order.begin(), model.m_order.end(), [&model](int a, int b) { return model.rowLess(a, b); });
   });

@@ -4,6 +4,7 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ struct SongRow {
 
 // The rows of the song list, kept sorted ascending by the sort column
 // (case-insensitive, locale-aware, numbers in natural order; equal keys in
-// scan order). Rows from a scan wait in a batch until flushPending() puts
-// them into the list with one insertion.
+// scan order). Rows from a scan wait until flushPending() puts them into the
+// list with one insertion; their texts and sort keys are worked out as they
+// arrive, so that the insertion itself costs little.
 class SongListModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -55,7 +57,7 @@ class SongListModel : public QAbstractTableModel {
   // not sorted by yet, so that a later header click sorts at once. Returns
   // whether every column's keys are there.
   bool precomputeSortKeys(int budget);
-  // Rows in the list plus rows waiting in the batch.
+  // Rows in the list plus rows waiting for the next insertion.
   int songCount() const;
 
   // The row at a place in the list (display order).
@@ -77,11 +79,15 @@ class SongListModel : public QAbstractTableModel {
 
   bool rowLess(int a, int b) const;
   void ensureKeys(int column);
+  void ensureKeptKeys();
   void reorder(const std::function<void()>& sortOrder);
+  int listedCount() const { return static_cast<int>(m_order.size()); }
 
-  std::vector<SongRow> m_rows;  // scan order
-  std::vector<int> m_order;     // place in the list -> index in m_rows
-  std::vector<SongRow> m_pending;
+  // Scan order: the rows in the list, then the rows waiting. A deque, so
+  // that growing it never moves the rows already there (moving tens of
+  // thousands of rows held up the list for 40 ms).
+  std::deque<SongRow> m_rows;
+  std::vector<int> m_order;  // place in the list -> index in m_rows
   std::array<std::vector<QCollatorSortKey>, SongRow::kColumns> m_keys;  // by index in m_rows
   std::array<bool, SongRow::kColumns> m_hasKeys{};
   QCollator m_collator;

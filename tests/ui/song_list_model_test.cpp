@@ -37,6 +37,39 @@ TEST(SongListModel, BatchesGoToTheirSortedPlaceAndEqualKeysKeepScanOrder) {
   EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"b.txt", "c.txt", "B.TXT", "d.txt", "a.txt"}));
 }
 
+TEST(SongListModel, AValueChangedAfterItsRowWasCompleteStillSortsRight) {
+  SongListModel model;
+  model.setSortColumn(SongListModel::Artist);
+  addSong(model, "a.txt", "z");
+  addSong(model, "b.txt", "m");  // the first row's keys are made here
+  SongRowStore& store = model.rowStore();
+  store.setSubItem(0, SongListModel::Artist, "a");
+  model.flushPending();
+  EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"a.txt", "b.txt"}));
+  store.setSubItem(0, SongListModel::Artist, "zz");
+  EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"b.txt", "a.txt"})) << "a listed row moves at once";
+}
+
+TEST(SongListModel, SelectAllChecksOnlyTheListedRowsAndANewListStartsTheIdleKeysAgain) {
+  SongListModel model;
+  addSong(model, "a.txt", "x");
+  model.flushPending();
+  EXPECT_TRUE(model.precomputeSortKeys(100));
+  addSong(model, "b.txt", "y");
+  model.setAllChecked(true);
+  model.flushPending();
+  EXPECT_TRUE(model.rowAt(0).checked);
+  EXPECT_FALSE(model.rowAt(1).checked) << "a row the user has not seen yet";
+
+  model.clear();
+  addSong(model, "c.txt", "z");
+  model.flushPending();
+  EXPECT_FALSE(model.precomputeSortKeys(0)) << "only the sort column's keys are made during a scan";
+  EXPECT_TRUE(model.precomputeSortKeys(100));
+  model.setSortColumn(SongListModel::Artist);
+  EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"c.txt"}));
+}
+
 TEST(SongListModel, DecodedTextsAreShownAndBytesKept) {
   SongListModel model;
   addSong(model, "caf\xE9.txt", "Ren\xE9" "e");

@@ -3,7 +3,7 @@
 // - the song list window's scan until the last row is shown, against the
 //   core scan alone into an in-memory store;
 // - the longest time the event loop went without running during that scan
-//   (a 5 ms timer measures it);
+//   and during the validation (a 5 ms timer measures it);
 // - the re-sort by Artist, once the window has worked out the sort keys in
 //   its idle time after the scan;
 // - Validate # Tags of 10,000 checked songs against ten times 1,000 (it
@@ -98,22 +98,34 @@ long peakMegabytes() {
   return usage.ru_maxrss / 1024;
 }
 
+// The longest time the event loop went without running while it was on:
+// a 5 ms timer notes how long each of its turns was late.
+class GapMeter {
+ public:
+  GapMeter() {
+    m_ticker.setInterval(5);
+    QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+      m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
+      m_sinceTick.restart();
+    });
+    m_sinceTick.start();
+    m_ticker.start();
+  }
+  double longestMilliseconds() const { return std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6); }
+
+ private:
+  QTimer m_ticker;
+  QElapsedTimer m_sinceTick;
+  double m_longest = 0;
+};
+
 void measureScan(BenchWindow& window, const std::string& library, int songs) {
   const double core = coreScanMilliseconds(library);
-  double longestGap = 0;
-  QElapsedTimer sinceTick;
-  QTimer ticker;
-  ticker.setInterval(5);
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
-    sinceTick.restart();
-  });
   const auto start = Clock::now();
   window.list().setSongFolder(library);
-  sinceTick.start();
-  ticker.start();
+  const GapMeter gaps;
   waitWhileScanning(window.list());
-  ticker.stop();
+  const double longestGap = gaps.longestMilliseconds();
   const double scan = millisecondsSince(start);
   const std::string size = std::to_string(songs) + " songs";
   const int rows = window.list().model().rowCount();
@@ -131,22 +143,30 @@ void measureResort(BenchWindow& window, int songs) {
   model.setSortColumn(melvo::SongListModel::FileName);
 }
 
-double validateMilliseconds(BenchWindow& window, int checked) {
+struct Validation {
+  double milliseconds;
+  double longestGap;
+};
+
+Validation validate(BenchWindow& window, int checked) {
   melvo::SongListModel& model = window.list().model();
   model.setAllChecked(false);
   for (int row = 0; row < checked && row < model.rowCount(); ++row) {
     model.setData(model.index(row, 0), Qt::Checked, Qt::CheckStateRole);
   }
   const auto start = Clock::now();
+  const GapMeter gaps;
   window.list().validateTags();
-  return millisecondsSince(start);
+  return {millisecondsSince(start), gaps.longestMilliseconds()};
 }
 
 void measureValidation(BenchWindow& window) {
-  const double thousand = validateMilliseconds(window, 1000);
-  const double tenThousand = validateMilliseconds(window, 10000);
-  printFigure("Validate # Tags, 1000 checked songs", thousand, "ms");
-  printFigure("Validate # Tags, 10000 checked songs (vs 10 x 1000)", tenThousand, "ms", 10 * thousand);
+  const Validation thousand = validate(window, 1000);
+  const Validation tenThousand = validate(window, 10000);
+  printFigure("Validate # Tags, 1000 checked songs", thousand.milliseconds, "ms");
+  printFigure("Validate # Tags, 10000 checked songs (vs 10 x 1000)", tenThousand.milliseconds, "ms",
+              10 * thousand.milliseconds);
+  printFigure("longest event-loop gap in Validate # Tags, 10000 songs", tenThousand.longestGap, "ms");
 }
 
 void measureExport(BenchWindow& window, int songs) {

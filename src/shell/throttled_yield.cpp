@@ -6,10 +6,10 @@ namespace melvo {
 
 namespace {
 int g_intervalMs = 30;
-constexpr int kSlicesPerFlush = 3;
 }  // namespace
 
-ThrottledYield::ThrottledYield(std::function<void()> flush) : m_flush(std::move(flush)), m_intervalMs(g_intervalMs) {
+ThrottledYield::ThrottledYield(int slicesPerFlush, std::function<void()> flush)
+    : m_flush(std::move(flush)), m_intervalMs(g_intervalMs), m_slicesPerFlush(slicesPerFlush) {
   m_sinceEvents.start();
   m_sinceFlush.start();
 }
@@ -21,11 +21,14 @@ bool ThrottledYield::operator()() {
   // Timed from the start of the slice, so that the event loop runs about
   // every interval however long the slice's own work takes.
   m_sinceEvents.restart();
-  if (m_flush && m_sinceFlush.elapsed() >= kSlicesPerFlush * m_intervalMs) {
+  QCoreApplication::processEvents();
+  if (m_flush && m_sinceFlush.elapsed() >= m_slicesPerFlush * m_intervalMs) {
+    // The user's input has been handled above, before the batch; handing
+    // it over and repainting is a pause of its own.
     m_flush();
     m_sinceFlush.restart();
+    QCoreApplication::processEvents();
   }
-  QCoreApplication::processEvents();
   return true;
 }
 

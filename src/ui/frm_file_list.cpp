@@ -31,6 +31,12 @@ constexpr const char* kFoldersSection = "Folders";
 constexpr float kDefaultWidthTwips = 9300;
 // Sort keys worked out per idle turn of the event loop after a scan.
 constexpr int kSortKeysPerTurn = 2000;
+// Rows go into the list every third slice: each insertion lays out all the
+// list's rows again, so fewer, larger batches cost less.
+constexpr int kScanSlicesPerFlush = 3;
+// The report takes each slice's text at once: inserting text costs as much
+// per line whatever the batch, and smaller batches keep each pause short.
+constexpr int kReportSlicesPerFlush = 1;
 
 }  // namespace
 
@@ -183,7 +189,7 @@ void frmFileList::precomputeSortKeys() {
 
 void frmFileList::scanOnce(const std::string& folder, unsigned generation, const QPointer<frmFileList>& self) {
   const auto current = [&] { return self && !m_closing && !frame().isExiting() && generation == m_scanGeneration; };
-  ThrottledYield slice([&] {
+  ThrottledYield slice(kScanSlicesPerFlush, [&] {
     if (!current()) return;
     m_model->flushPending();
     reportScanStatus(true);
@@ -251,7 +257,7 @@ void frmFileList::validateTags() {
   const QPointer<frmFileList> self(this);
   m_validating = true;
   QStringList failures;
-  ThrottledYield slice([&report] { report.flush(); });
+  ThrottledYield slice(kReportSlicesPerFlush, [&report] { report.flush(); });
   for (const std::string& song : songs) {
     try {
       ValidateSongTags(song, report);

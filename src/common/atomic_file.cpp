@@ -110,12 +110,12 @@ void replaceThroughTemporary(const std::string& target, std::string_view bytes, 
 
 void setWriteFaultHook(WriteFaultHook hook) { faultHook() = std::move(hook); }
 
-void replaceFileContents(const std::string& path, std::string_view bytes) {
+void replaceFileContents(const std::string& path, std::string_view bytes, std::optional<mode_t> newFileMode) {
   const std::string target = resolveLinks(path);
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) throw errorFromErrno(errno, "Cannot write", target);
-    replaceThroughTemporary(target, bytes, defaultFileMode());
+    replaceThroughTemporary(target, bytes, newFileMode ? *newFileMode : defaultFileMode());
     return;
   }
   if (!S_ISREG(st.st_mode)) throw RuntimeError(err::PathFileAccess, "Cannot write \"" + target + "\": it is not a file");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +20,9 @@ enum class WriteStep { Create, Write, Flush, Rename };
 // overwritten in place instead. A target that exists but may not be written
 // fails with error 70. On any failure the old file is whole, no temporary
 // file is left behind and a RuntimeError names the step, the file and the
-// cause.
-void replaceFileContents(const std::string& path, std::string_view bytes);
+// cause. A file that is created gets newFileMode, or 0666 less the umask.
+void replaceFileContents(const std::string& path, std::string_view bytes,
+                         std::optional<mode_t> newFileMode = std::nullopt);
 
 // Test seam: called before each step; a non-zero errno value it returns makes
 // that step fail as if the system had failed it. An empty function clears it.

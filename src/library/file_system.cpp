@@ -77,7 +77,12 @@ void FileSystem::CopyFile(const std::string& source, const std::string& destinat
   if (!overwrite && ::lstat(destination.c_str(), &status) == 0) {
     throw RuntimeError(err::FileAlreadyExists, "File already exists \"" + destination + "\"");
   }
-  replaceFileContents(destination, ReadWholeFile(source));
+  const std::string bytes = ReadWholeFile(source);
+  // A new copy is as private as its source: the backup of a song only its
+  // owner may read must not be readable by everybody.
+  std::optional<mode_t> mode;
+  if (::stat(source.c_str(), &status) == 0) mode = status.st_mode & 0777;
+  replaceFileContents(destination, bytes, mode);
 }
 
 void FileSystem::WriteWholeFile(const std::string& path, std::string_view bytes) const {

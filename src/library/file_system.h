@@ -81,7 +81,8 @@ class FileSystem {
 
   std::string ReadWholeFile(const std::string& path) const;
   // A byte-for-byte copy; an existing destination is replaced only when
-  // overwrite is true, otherwise it fails with error 58.
+  // overwrite is true, otherwise it fails with error 58. A new destination
+  // gets the source's permission bits.
   void CopyFile(const std::string& source, const std::string& destination, bool overwrite = true) const;
   // Replaces the file's content atomically (see replaceFileContents).
   void WriteWholeFile(const std::string& path, std::string_view bytes) const;

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace melvo {
 namespace {
 
+using test::modeOf;
 using test::readFile;
 using test::TempFolder;
 
@@ -38,9 +39,7 @@ TEST_F(ReplaceFileContents, CreatesAndReplacesKeepingPermissionBits) {
   ::chmod(file.c_str(), 0640);
   replaceFileContents(file, "second, longer");
   EXPECT_EQ(readFile(file), "second, longer");
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(modeOf(file), 0640u);
   EXPECT_EQ(entriesIn(dir.path()), 1);
 }
 

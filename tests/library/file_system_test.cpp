@@ -14,6 +14,7 @@
 namespace melvo {
 namespace {
 
+using test::modeOf;
 using test::readFile;
 using test::TempFolder;
 
@@ -162,6 +163,21 @@ TEST(FileSystemTest, ReadsCopiesAndWritesWholeFiles) {
   files.WriteWholeFile(copy, "new");
   EXPECT_EQ(readFile(copy), "new");
   EXPECT_EQ(errorNumberOf([&] { files.CopyFile(dir.at("none.txt"), copy); }), err::FileNotFound);
+}
+
+TEST(FileSystemTest, ANewCopyIsAsPrivateAsItsSourceAndAnOldOneKeepsItsBits) {
+  TempFolder dir;
+  const std::string source = dir.write("private.txt", "secret");
+  ASSERT_EQ(::chmod(source.c_str(), 0600), 0);
+  const std::string copy = dir.at("copy.txt");
+  fileSystem().CopyFile(source, copy, false);
+  EXPECT_EQ(modeOf(copy), 0600u);
+
+  const std::string shared = dir.write("shared.txt", "old");
+  ASSERT_EQ(::chmod(shared.c_str(), 0644), 0);
+  fileSystem().CopyFile(source, shared);
+  EXPECT_EQ(readFile(shared), "secret");
+  EXPECT_EQ(modeOf(shared), 0644u);
 }
 
 }  // namespace

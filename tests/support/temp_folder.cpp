@@ -67,6 +67,12 @@ std::string readFile(const std::string& path) {
   return content.str();
 }
 
+unsigned modeOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) throw std::runtime_error("cannot stat " + path);
+  return status.st_mode & 07777;
+}
+
 std::set<std::string> namesIn(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().native());

@@ -28,6 +28,8 @@ class TempFolder {
 };
 
 std::string readFile(const std::string& path);
+// The permission bits of a file (07777 of its mode).
+unsigned modeOf(const std::string& path);
 // The names of everything directly inside a folder.
 std::set<std::string> namesIn(const std::string& folder);
 

@@ -1,6 +1,7 @@
 #include "ui/song_text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -61,6 +62,7 @@ TEST(SongTextFile, BackupNamesNeverRepeat) {
 TEST(SongTextFile, SaveWritesTheBackupFirstAndRefusesUnencodableText) {
   test::TempFolder dir;
   const std::string song = dir.write("song.txt", "#TITLE:Caf\xE9\r\n");
+  ASSERT_EQ(::chmod(song.c_str(), 0600), 0);
   const SongText loaded = LoadSongTextFile(song);
   EXPECT_EQ(loaded.format.encoding, TextEncoding::Windows1252);
 
@@ -70,6 +72,7 @@ TEST(SongTextFile, SaveWritesTheBackupFirstAndRefusesUnencodableText) {
 
   const std::string backup = SaveSongTextFile(song, loaded.text + "new\n", loaded.format, moment());
   EXPECT_EQ(readFile(backup), "#TITLE:Caf\xE9\r\n");
+  EXPECT_EQ(test::modeOf(backup), 0600u) << "the backup of a private song is private";
   EXPECT_EQ(readFile(song), "#TITLE:Caf\xE9\r\nnew\r\n");
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/atomic_file.h"
+#include "support/test_time.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "ui/frm_txt_viewer.h"
@@ -33,16 +34,7 @@ class ViewerFaultTest : public test::WindowTest {
     song = dir.write("songs/song.txt", kOriginal);
     start();
     viewer = frame->txtViewer();
-    viewer->localTime = [] {
-      std::tm t{};
-      t.tm_year = 2026 - 1900;
-      t.tm_mon = 11;
-      t.tm_mday = 7;
-      t.tm_hour = 14;
-      t.tm_min = 5;
-      t.tm_sec = 9;
-      return t;
-    };
+    viewer->localTime = [] { return test::localTimeAt(); };
     openAndEdit("song.txt", song);
   }
 

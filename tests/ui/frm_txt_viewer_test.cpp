@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "support/test_time.h"
 #include "support/window_fixture.h"
 #include "ui/frm_txt_viewer.h"
 
@@ -32,19 +33,8 @@ class ViewerTest : public test::WindowTest {
     QTest::keyClicks(box, text);
   }
 
-  std::tm at(int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 7;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
-  }
-
   std::string song, other;
-  std::tm now = at(14, 5, 9);
+  std::tm now = test::localTimeAt();
   frmTxtViewer* viewer = nullptr;
   QPlainTextEdit* box = nullptr;
 };
@@ -73,7 +63,7 @@ TEST_F(ViewerTest, CtrlSBacksUpThenSavesAndASecondSaveInTheSameSecondKeepsBoth) 
   EXPECT_EQ(readFile(backup + "-2"), "#TITLE:Old\r\nline\r\nmore");
   EXPECT_EQ(readFile(song), "#TITLE:Old\r\nline\r\nmore!");
 
-  now = at(14, 5, 10);
+  now = test::localTimeAt(14, 5, 10);
   ASSERT_TRUE(viewer->SaveSongText());
   EXPECT_EQ(readFile(song + ".20261207140510"), "#TITLE:Old\r\nline\r\nmore!");
 }

@@ -8,22 +8,14 @@
 
 #include "common/runtime_error.h"
 #include "support/temp_folder.h"
+#include "support/test_time.h"
 
 namespace melvo {
 namespace {
 
 using test::readFile;
 
-std::tm moment() {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 7;
-  t.tm_hour = 14;
-  t.tm_min = 5;
-  t.tm_sec = 9;
-  return t;
-}
+std::tm moment() { return test::localTimeAt(); }
 
 TEST(SongTextFile, DecodeRemembersLineEndingAndEncodeRestoresTheBytes) {
   const struct {

@@ -199,6 +199,8 @@ int main(int argc, char* argv[]) {
       printFigure("peak memory after the window scan of " + std::to_string(songs) + " songs",
                   static_cast<double>(peakMegabytes()), "MB");
       measureResort(window, songs);
+      printFigure("peak memory with every column's sort keys, " + std::to_string(songs) + " songs",
+                  static_cast<double>(peakMegabytes()), "MB");
       if (songs >= 10000) measureValidation(window);
       measureExport(window, songs);
     }

@@ -17,6 +17,9 @@ frmResponse::frmResponse(frmMain& frame) : MdiChild(frame) {
   m_txtResponse = new QPlainTextEdit(client);
   m_txtResponse->setObjectName(QStringLiteral("txtResponse"));
   m_txtResponse->setReadOnly(true);
+  // Nothing is typed here, so there is nothing to undo; the undo history
+  // of a growing report would hold a second copy of all its text.
+  m_txtResponse->setUndoRedoEnabled(false);
   m_txtResponse->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_txtResponse->setLineWrapMode(QPlainTextEdit::NoWrap);
   setWidget(client);

@@ -1,7 +1,7 @@
 // Times the real windows under the offscreen platform, each figure against a
 // baseline measured in the same run:
 // - the song list window's scan until the last row is shown, against the
-//   core scan alone into an in-memory store;
+//   core scan alone into an in-memory store (each the best of three);
 // - the longest time the event loop went without running during that scan
 //   and during the validation (a 5 ms timer measures it);
 // - the re-sort by Artist, once the window has worked out the sort keys in
@@ -119,19 +119,25 @@ class GapMeter {
   double m_longest = 0;
 };
 
+// Like its baseline, the best of three scans; the gap is the longest of all
+// three.
 void measureScan(BenchWindow& window, const std::string& library, int songs) {
   const double core = coreScanMilliseconds(library);
-  const auto start = Clock::now();
-  window.list().setSongFolder(library);
-  const GapMeter gaps;
-  waitWhileScanning(window.list());
-  const double longestGap = gaps.longestMilliseconds();
-  const double scan = millisecondsSince(start);
+  double scan = 1e300;
+  double longestGap = 0;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = Clock::now();
+    window.list().setSongFolder(library);
+    const GapMeter gaps;
+    waitWhileScanning(window.list());
+    longestGap = std::max(longestGap, gaps.longestMilliseconds());
+    scan = std::min(scan, millisecondsSince(start));
+  }
   const std::string size = std::to_string(songs) + " songs";
   const int rows = window.list().model().rowCount();
   printFigure("window scan, " + size + (rows == songs ? "" : " (ROW COUNT DIFFERS)") + " (vs core scan)", scan, "ms",
               core);
-  printFigure("longest event-loop gap in the window scan, " + size, longestGap, "ms");
+  printFigure("longest event-loop gap in the window scans, " + size, longestGap, "ms");
 }
 
 void measureResort(BenchWindow& window, int songs) {

@@ -192,6 +192,9 @@ void frmFileList::scanOnce(const std::string& folder, unsigned generation, const
   ThrottledYield slice(kScanSlicesPerFlush, [&] {
     if (!current()) return;
     m_model->flushPending();
+    // Laid out now, the list repaints with the events that follow instead of
+    // lengthening the next slice of the scan.
+    m_fileList1->doItemsLayout();
     reportScanStatus(true);
   });
   try {

@@ -241,7 +241,7 @@ void frmFileList::openSelectedSong() {
   const QModelIndexList selected = m_fileList1->selectionModel()->selectedRows();
   if (selected.isEmpty()) return;
   const int row = selected.first().row();
-  frame().txtViewer()->openSong(m_model->rowAt(row).texts[SongListModel::FileName], m_model->songFilePath(row));
+  frame().txtViewer()->openSong(m_model->rowAt(row).text(SongListModel::FileName), m_model->songFilePath(row));
 }
 
 void frmFileList::validateTags() {

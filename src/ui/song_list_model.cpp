@@ -21,11 +21,6 @@ QString shownText(const std::string& bytes) {
   return text + QChar(0x2026);
 }
 
-void setValue(SongRow& row, int index, const std::string& text) {
-  row.values[index] = text;
-  row.texts[index] = shownText(text);
-}
-
 // The user's locale, except that the C locale (no language set) would compare
 // code points only, without case folding or natural numbers.
 QLocale collationLocale() {
@@ -34,6 +29,8 @@ QLocale collationLocale() {
 }
 
 }  // namespace
+
+QString SongRow::text(int column) const { return shownText(values[column]); }
 
 SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_collator(collationLocale()) {
   m_collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -50,7 +47,7 @@ int SongListModel::columnCount(const QModelIndex& parent) const { return parent.
 QVariant SongListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const SongRow& row = rowAt(index.row());
-  if (role == Qt::DisplayRole) return row.texts[index.column()];
+  if (role == Qt::DisplayRole) return row.text(index.column());
   if (role == Qt::CheckStateRole && index.column() == FileName) return row.checked ? Qt::Checked : Qt::Unchecked;
   return {};
 }
@@ -96,7 +93,7 @@ bool SongListModel::rowLess(int a, int b) const {
 
 void SongListModel::ensureKeys(int column) {
   std::vector<QCollatorSortKey>& keys = m_keys[column];
-  for (std::size_t i = keys.size(); i < m_rows.size(); ++i) keys.push_back(m_collator.sortKey(m_rows[i].texts[column]));
+  for (std::size_t i = keys.size(); i < m_rows.size(); ++i) keys.push_back(m_collator.sortKey(m_rows[i].text(column)));
   m_hasKeys[column] = true;
 }
 
@@ -150,7 +147,7 @@ bool SongListModel::precomputeSortKeys(int budget) {
   for (int column = 0; column < SongRow::kColumns; ++column) {
     std::vector<QCollatorSortKey>& keys = m_keys[column];
     for (; keys.size() < m_rows.size() && budget > 0; --budget) {
-      keys.push_back(m_collator.sortKey(m_rows[keys.size()].texts[column]));
+      keys.push_back(m_collator.sortKey(m_rows[keys.size()].text(column)));
     }
     if (keys.size() < m_rows.size()) return false;
     m_hasKeys[column] = true;
@@ -176,18 +173,18 @@ void SongListModel::setAllChecked(bool checked) {
 
 SongRowStore::RowHandle SongListModel::PendingStore::addRow(const std::string& text) {
   // The scan has filled the row before this one: its keys are made now,
-  // while its texts are fresh in the cache.
+  // while its values are fresh in the cache.
   m_model.ensureKeptKeys();
-  setValue(m_model.m_rows.emplace_back(), FileName, text);
+  m_model.m_rows.emplace_back().values[FileName] = text;
   return m_model.m_rows.size() - 1;
 }
 
 void SongListModel::PendingStore::setSubItem(RowHandle row, int index, const std::string& text) {
   if (index < 1 || index >= SongRow::kColumns) return;
   SongRow& changed = m_model.m_rows.at(row);
-  setValue(changed, index, text);
+  changed.values[index] = text;
   std::vector<QCollatorSortKey>& keys = m_model.m_keys[index];
-  if (row < keys.size()) keys[row] = m_model.m_collator.sortKey(changed.texts[index]);
+  if (row < keys.size()) keys[row] = m_model.m_collator.sortKey(changed.text(index));
   // A row already in the list moves to its new place.
   if (row >= static_cast<std::size_t>(m_model.listedCount())) return;
   m_model.reorder([&model = m_model] {

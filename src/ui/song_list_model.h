@@ -14,20 +14,24 @@
 namespace melvo {
 
 // One song record: its six values as the scan gave them (bytes, for the
-// core) and their decoded texts for display and sorting (a text longer than
-// 4,096 characters is cut there and ends in "…").
+// core). Their texts are decoded when they are shown or sorted, not kept:
+// a QString per value would double the list's memory and the allocator's
+// work for a large library.
 struct SongRow {
   static constexpr int kColumns = 6;
   std::array<std::string, kColumns> values;
-  std::array<QString, kColumns> texts;
   bool checked = false;
+
+  // A value decoded for the screen; one longer than 4,096 characters is cut
+  // there and ends in "…".
+  QString text(int column) const;
 };
 
 // The rows of the song list, kept sorted ascending by the sort column
 // (case-insensitive, locale-aware, numbers in natural order; equal keys in
 // scan order). Rows from a scan wait until flushPending() puts them into the
-// list with one insertion; their texts and sort keys are worked out as they
-// arrive, so that the insertion itself costs little.
+// list with one insertion; their sort keys are worked out as they arrive,
+// so that the insertion itself costs little.
 class SongListModel : public QAbstractTableModel {
   Q_OBJECT
 

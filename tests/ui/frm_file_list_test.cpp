@@ -33,7 +33,7 @@ class SongListTest : public test::WindowTest {
 
   QStringList column(int c) {
     QStringList texts;
-    for (int row = 0; row < list().model().rowCount(); ++row) texts << list().model().rowAt(row).texts[c];
+    for (int row = 0; row < list().model().rowCount(); ++row) texts << list().model().rowAt(row).text(c);
     return texts;
   }
 

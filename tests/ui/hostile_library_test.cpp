@@ -243,10 +243,10 @@ TEST_F(HostileLibraryTest, EveryItemIsListedOrSkippedAndValidationAndExportGoOnP
 
   // Text that is not valid UTF-8 shows by the Windows-1252 rule; a huge
   // value is shown cut and kept whole.
-  EXPECT_EQ(row("h/truncated.txt").texts[SongListModel::Title], QString::fromUtf8("Tail\u00E2\u201A"));
-  EXPECT_EQ(row("h/unassigned.txt").texts[SongListModel::Artist], QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D"));
-  EXPECT_EQ(row("h/caf\xE9.txt").texts[SongListModel::FileName], QString::fromUtf8("caf\u00E9.txt"));
-  EXPECT_EQ(row("h/huge.txt").texts[SongListModel::Artist], QString(4096, QLatin1Char('a')) + QChar(0x2026));
+  EXPECT_EQ(row("h/truncated.txt").text(SongListModel::Title), QString::fromUtf8("Tail\u00E2\u201A"));
+  EXPECT_EQ(row("h/unassigned.txt").text(SongListModel::Artist), QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D"));
+  EXPECT_EQ(row("h/caf\xE9.txt").text(SongListModel::FileName), QString::fromUtf8("caf\u00E9.txt"));
+  EXPECT_EQ(row("h/huge.txt").text(SongListModel::Artist), QString(4096, QLatin1Char('a')) + QChar(0x2026));
 
   // Validation of every row: the song that fails is named, the others'
   // blocks are in the report.

@@ -17,7 +17,7 @@ void addSong(SongListModel& model, const std::string& name, const std::string& a
 
 QStringList column(const SongListModel& model, int c) {
   QStringList texts;
-  for (int row = 0; row < model.rowCount(); ++row) texts << model.rowAt(row).texts[c];
+  for (int row = 0; row < model.rowCount(); ++row) texts << model.rowAt(row).text(c);
   return texts;
 }
 
@@ -74,7 +74,7 @@ TEST(SongListModel, DecodedTextsAreShownAndBytesKept) {
   SongListModel model;
   addSong(model, "caf\xE9.txt", "Ren\xE9" "e");
   model.flushPending();
-  EXPECT_EQ(model.rowAt(0).texts[SongListModel::Artist], QString::fromUtf8("Ren\u00E9e"));
+  EXPECT_EQ(model.rowAt(0).text(SongListModel::Artist), QString::fromUtf8("Ren\u00E9e"));
   EXPECT_EQ(model.rowAt(0).values[SongListModel::Artist], "Ren\xE9" "e");
   EXPECT_EQ(model.songFilePath(0), "/songs/caf\xE9.txt");
   EXPECT_EQ(model.data(model.index(0, SongListModel::FileName), Qt::DisplayRole).toString(),
@@ -91,7 +91,7 @@ TEST(SongListModel, SelectionAndChecksFollowTheirRowThroughResorts) {
   model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole);
   model.setSortColumn(SongListModel::Artist);
   ASSERT_EQ(selection.selectedRows().size(), 1);
-  EXPECT_EQ(model.rowAt(selection.selectedRows()[0].row()).texts[0], "b.txt");
+  EXPECT_EQ(model.rowAt(selection.selectedRows()[0].row()).text(0), "b.txt");
   EXPECT_TRUE(model.rowAt(selection.selectedRows()[0].row()).checked);
   EXPECT_FALSE(model.rowAt(0).checked);
 }

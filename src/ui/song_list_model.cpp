@@ -30,7 +30,18 @@ QLocale collationLocale() {
 
 }  // namespace
 
-QString SongRow::text(int column) const { return shownText(values[column]); }
+void SongRow::setValue(int column, const std::string& bytes) {
+  values[column] = bytes;
+  // A value of up to that many bytes has no more characters than are shown.
+  const bool isLong = bytes.size() > static_cast<std::size_t>(kShownCharacters);
+  if (isLong && !m_longTexts) m_longTexts = std::make_unique<std::array<QString, kColumns>>();
+  if (m_longTexts) (*m_longTexts)[column] = isLong ? shownText(bytes) : QString();
+}
+
+QString SongRow::text(int column) const {
+  if (m_longTexts && !(*m_longTexts)[column].isNull()) return (*m_longTexts)[column];
+  return shownText(values[column]);
+}
 
 SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_collator(collationLocale()) {
   m_collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -175,14 +186,14 @@ SongRowStore::RowHandle SongListModel::PendingStore::addRow(const std::string& t
   // The scan has filled the row before this one: its keys are made now,
   // while its values are fresh in the cache.
   m_model.ensureKeptKeys();
-  m_model.m_rows.emplace_back().values[FileName] = text;
+  m_model.m_rows.emplace_back().setValue(FileName, text);
   return m_model.m_rows.size() - 1;
 }
 
 void SongListModel::PendingStore::setSubItem(RowHandle row, int index, const std::string& text) {
   if (index < 1 || index >= SongRow::kColumns) return;
   SongRow& changed = m_model.m_rows.at(row);
-  changed.values[index] = text;
+  changed.setValue(index, text);
   std::vector<QCollatorSortKey>& keys = m_model.m_keys[index];
   if (row < keys.size()) keys[row] = m_model.m_collator.sortKey(changed.text(index));
   // A row already in the list moves to its new place.

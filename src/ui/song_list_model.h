@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,23 @@
 namespace melvo {
 
 // One song record: its six values as the scan gave them (bytes, for the
-// core). Their texts are decoded when they are shown or sorted, not kept:
-// a QString per value would double the list's memory and the allocator's
-// work for a large library.
+// core), set through setValue(). Their texts are decoded when they are shown
+// or sorted, not kept: a QString per value would double the list's memory
+// and the allocator's work for a large library.
 struct SongRow {
   static constexpr int kColumns = 6;
   std::array<std::string, kColumns> values;
   bool checked = false;
 
+  void setValue(int column, const std::string& bytes);
   // A value decoded for the screen; one longer than 4,096 characters is cut
   // there and ends in "…".
   QString text(int column) const;
+
+ private:
+  // The texts of values too long to decode on every repaint (a header line
+  // without an end can hold megabytes); most rows have none.
+  std::unique_ptr<std::array<QString, kColumns>> m_longTexts;
 };
 
 // The rows of the song list, kept sorted ascending by the sort column

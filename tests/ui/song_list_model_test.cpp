@@ -48,6 +48,12 @@ TEST(SongListModel, AValueChangedAfterItsRowWasCompleteStillSortsRight) {
   EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"a.txt", "b.txt"}));
   store.setSubItem(0, SongListModel::Artist, "zz");
   EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"b.txt", "a.txt"})) << "a listed row moves at once";
+
+  store.setSubItem(0, SongListModel::Title, std::string(5000, 'y'));
+  EXPECT_EQ(model.rowAt(1).text(SongListModel::Title), QString(4096, QLatin1Char('y')) + QChar(0x2026));
+  store.setSubItem(0, SongListModel::Title, "short");
+  EXPECT_EQ(model.rowAt(1).text(SongListModel::Title), "short") << "a long value replaced by a short one";
+  EXPECT_EQ(model.rowAt(1).values[SongListModel::Title], "short");
 }
 
 TEST(SongListModel, SelectAllChecksOnlyTheListedRowsAndANewListStartsTheIdleKeysAgain) {

@@ -76,7 +76,7 @@ class BenchWindow {
     services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
       return QString::fromStdString(m_exportPath);
     };
-    m_frame = std::make_unique<melvo::frmMain>(services, scratch + "/melvos.ini");
+    m_frame = std::make_unique<melvo::frmMain>(services, melvo::SettingsStore(scratch + "/melvos.ini"));
     m_frame->show();
     QApplication::processEvents();
     waitWhileScanning(list());

@@ -15,11 +15,11 @@ namespace {
 // The per-user configuration folder: $XDG_CONFIG_HOME when it is an
 // absolute path (a relative one is ignored, as the base-directory rules
 // say), otherwise ~/.config.
-fs::path userConfigFolder(const char* xdgConfigHome, const char* home) {
+fs::path userConfigFolder(const std::string& programFolder, const char* xdgConfigHome, const char* home) {
   if (xdgConfigHome != nullptr && fs::path(xdgConfigHome).is_absolute()) return xdgConfigHome;
   if (home == nullptr || *home == '\0') {
-    throw RuntimeError(err::PathNotFound,
-                       "No folder for the settings file: the program folder is not writable and HOME is not set");
+    throw RuntimeError(err::PathNotFound, "No folder for the settings file: the program folder \"" + programFolder +
+                                              "\" is not writable and HOME is not set");
   }
   return fs::path(home) / ".config";
 }
@@ -28,7 +28,7 @@ fs::path userConfigFolder(const char* xdgConfigHome, const char* home) {
 
 std::string decideIniFilePath(const std::string& programFolder, const char* xdgConfigHome, const char* home) {
   if (::faccessat(AT_FDCWD, programFolder.c_str(), W_OK, AT_EACCESS) == 0) return (fs::path(programFolder) / kIniFileName).native();
-  const fs::path folder = userConfigFolder(xdgConfigHome, home) / "melvo-studio";
+  const fs::path folder = userConfigFolder(programFolder, xdgConfigHome, home) / "melvo-studio";
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) throw errorFromErrno(ec.value(), "Cannot create the settings folder", folder.native());

@@ -20,12 +20,26 @@ void showError(QWidget* parent, const QString& operation, const QString& cause) 
   box->open();
 }
 
-void showError(QWidget* parent, const QString& operation, const std::exception& error) {
+namespace {
+
+QString causeOf(const std::exception& error) {
   QString cause = fromCore(error.what());
   if (const auto* runtime = dynamic_cast<const RuntimeError*>(&error)) {
     cause += QStringLiteral(" (error %1)").arg(runtime->number());
   }
-  showError(parent, operation, cause);
+  return cause;
+}
+
+}  // namespace
+
+void showError(QWidget* parent, const QString& operation, const std::exception& error) {
+  showError(parent, operation, causeOf(error));
+}
+
+void showErrorLater(QWidget* parent, const QString& operation, const std::exception& error) {
+  QMetaObject::invokeMethod(
+      parent, [parent, operation, cause = causeOf(error)] { showError(parent, operation, cause); },
+      Qt::QueuedConnection);
 }
 
 }  // namespace melvo

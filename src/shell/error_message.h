@@ -11,6 +11,9 @@ namespace melvo {
 // error's description names the file), without blocking the caller.
 void showError(QWidget* parent, const QString& operation, const std::exception& error);
 void showError(QWidget* parent, const QString& operation, const QString& cause);
+// The same, once the event loop runs again: for failures found while a
+// window is still being built and not shown yet.
+void showErrorLater(QWidget* parent, const QString& operation, const std::exception& error);
 
 // Text from the core (bytes, perhaps not UTF-8) for display.
 QString fromCore(const std::string& bytes);

@@ -13,14 +13,15 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
+#include <utility>
 
 #include "bpm/frm_bpm_calc.h"
 #include "common/number_text.h"
 #include "export/export_song_list.h"
 #include "library/frm_response.h"
-#include "settings/ini_file.h"
 #include "shell/error_message.h"
 #include "shell/mdi_child.h"
+#include "shell/placement.h"
 #include "shell/twips.h"
 #include "ui/frm_file_list.h"
 #include "ui/frm_txt_viewer.h"
@@ -49,8 +50,8 @@ constexpr ToolbarButton kToolbarButtons[] = {
 
 }  // namespace
 
-frmMain::frmMain(PlatformServices services, std::string iniFilePath, QWidget* parent)
-    : QMainWindow(parent), m_services(std::move(services)), m_iniFilePath(std::move(iniFilePath)) {
+frmMain::frmMain(PlatformServices services, SettingsStore settings, QWidget* parent)
+    : QMainWindow(parent), m_services(std::move(services)), m_settings(std::move(settings)) {
   registerIcons();
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Melvo Studio"));
@@ -62,6 +63,12 @@ frmMain::frmMain(PlatformServices services, std::string iniFilePath, QWidget* pa
   createMenus();
   createToolbar();
   createStatusBar();
+  m_settings.setReporter([this](SettingsStore::Failure kind, const std::exception& error) {
+    reportSettingsFailure(kind, error);
+  });
+  if (m_settings.unavailable()) {
+    showErrorLater(this, tr("Melvo Studio cannot keep its settings; it works without them."), *m_settings.unavailable());
+  }
   load();
 }
 
@@ -135,31 +142,53 @@ void frmMain::restorePlacement() {
     complete = complete && value.has_value();
     placement[i++] = value.value_or(0);
   }
-  const QRect wanted(toPixels(placement[0]), toPixels(placement[1]), toPixels(placement[3]), toPixels(placement[2]));
-  const QScreen* screen = QGuiApplication::screenAt(wanted.center());
-  if (complete && screen != nullptr && wanted.width() > 0 && wanted.height() > 0) {
-    move(wanted.topLeft());
-    m_wantedOuterSize = wanted.size();
-    resize(m_wantedOuterSize);
-    return;
-  }
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  const QRect available = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), kDefaultSize);
-  m_wantedOuterSize = kDefaultSize.boundedTo(available.size());
-  resize(m_wantedOuterSize);
-  move(available.center() - QPoint(m_wantedOuterSize.width() / 2, m_wantedOuterSize.height() / 2));
+  const QRect stored(toPixels(placement[0]), toPixels(placement[1]), toPixels(placement[3]), toPixels(placement[2]));
+  std::optional<QRect> outer = complete ? fitToScreen(stored) : std::nullopt;
+  if (!outer) outer = defaultPlacement();
+  // Until the window manager has framed the window its frame adds nothing;
+  // the frame's own size is taken off once it is known.
+  m_pendingOuter = *outer;
+  move(outer->topLeft());
+  resize(outer->size());
 }
 
-void frmMain::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  // The window manager adds its frame only once the window is shown; the
-  // stored placement is the outer size, so take the frame off again.
-  QTimer::singleShot(0, this, [this] {
-    if (!m_wantedOuterSize.isValid()) return;
-    const QSize frameExtra = frameGeometry().size() - size();
-    resize(m_wantedOuterSize - frameExtra);
-    m_wantedOuterSize = QSize();
-  });
+QRect frmMain::defaultPlacement() const {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect available = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), kDefaultSize);
+  const QSize size = kDefaultSize.boundedTo(available.size());
+  return QRect(available.center() - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+// The stored placement is the outer one, frame included; a window manager
+// adds its frame some time after the window is shown. Once it has, the
+// inner size is made smaller by the frame, so that the outer size is the
+// one stored and does not grow from start to start.
+void frmMain::fitFrameOnceDecorated() {
+  if (m_pendingOuter.isNull() || !isVisible()) return;
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  if (frame == inner) return;
+  const QRect wanted = std::exchange(m_pendingOuter, QRect());
+  resize(wanted.size() - (frame.size() - inner.size()));
+  move(wanted.topLeft());
+}
+
+bool frmMain::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+      fitFrameOnceDecorated();
+      break;
+    case QEvent::WindowStateChange:
+      // The user has taken over the window's size.
+      if (!isNormalState()) m_pendingOuter = QRect();
+      break;
+    default:
+      break;
+  }
+  return handled;
 }
 
 frmFileList* frmMain::fileList() { return childWindow(m_fileList); }
@@ -241,34 +270,30 @@ void frmMain::ShowHelp() {
 }
 
 std::string frmMain::readSetting(const std::string& section, const std::string& key) {
-  try {
-    return ReadIniValue(m_iniFilePath, section, key);
-  } catch (const std::exception& e) {
-    showError(this, tr("Cannot read the settings file."), e);
-    return {};
-  }
+  return m_settings.read(section, key);
 }
 
 void frmMain::writeSetting(const std::string& section, const std::string& key, const std::string& value) {
-  try {
-    WriteIniValue(m_iniFilePath, section, key, value);
-  } catch (const std::exception& e) {
-    showError(this, tr("Cannot save the settings."), e);
+  m_settings.write(section, key, value);
+}
+
+void frmMain::reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error) {
+  if (m_exiting) {
+    // The program is closing, so a message box would vanish with it.
+    std::fprintf(stderr, "Melvo Studio: cannot save the settings: %s\n", error.what());
+    return;
   }
+  showErrorLater(this, kind == SettingsStore::Failure::Read ? tr("Cannot read the settings file.")
+                                                            : tr("Cannot save the settings."), error);
 }
 
 void frmMain::savePlacement() {
   if (!isNormalState()) return;
   const TwipsRect outer = outerTwips(*this);
-  try {
-    WriteIniValue(m_iniFilePath, kPositionSection, "Left", formatSingle(outer.left));
-    WriteIniValue(m_iniFilePath, kPositionSection, "Top", formatSingle(outer.top));
-    WriteIniValue(m_iniFilePath, kPositionSection, "Height", formatSingle(outer.height));
-    WriteIniValue(m_iniFilePath, kPositionSection, "Width", formatSingle(outer.width));
-  } catch (const std::exception& e) {
-    // The program is closing, so a message box would vanish with it.
-    std::fprintf(stderr, "Melvo Studio: cannot save the window placement: %s\n", e.what());
-  }
+  writeSetting(kPositionSection, "Left", formatSingle(outer.left));
+  writeSetting(kPositionSection, "Top", formatSingle(outer.top));
+  writeSetting(kPositionSection, "Height", formatSingle(outer.height));
+  writeSetting(kPositionSection, "Width", formatSingle(outer.width));
 }
 
 void frmMain::ExitProgram() {
@@ -284,8 +309,8 @@ void frmMain::ExitProgram() {
 
 void frmMain::finishExit() {
   if (m_exiting) return;
-  savePlacement();
   m_exiting = true;
+  savePlacement();
   close();
 }
 
@@ -297,8 +322,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   if (!m_exiting) {
-    savePlacement();
     m_exiting = true;
+    savePlacement();
   }
   QMainWindow::closeEvent(event);
 }

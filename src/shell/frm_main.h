@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/folder_scan.h"
+#include "settings/settings_store.h"
 #include "shell/platform_services.h"
 
 class QAction;
@@ -28,10 +29,9 @@ class frmMain : public QMainWindow {
   Q_OBJECT
 
  public:
-  frmMain(PlatformServices services, std::string iniFilePath, QWidget* parent = nullptr);
+  frmMain(PlatformServices services, SettingsStore settings, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  const std::string& iniFilePath() const { return m_iniFilePath; }
   PlatformServices& services() { return m_services; }
   QMdiArea* mdiArea() const { return m_mdiArea; }
 
@@ -56,14 +56,15 @@ class frmMain : public QMainWindow {
   // Called by the song list window while and after it scans.
   void showScanStatus(int songs, bool running, const std::vector<SkippedItem>& skipped);
 
-  // Writes a setting; a failure is shown to the user.
+  // Reads and writes a setting; the first failure of each kind is shown to
+  // the user, later ones are not.
   void writeSetting(const std::string& section, const std::string& key, const std::string& value);
   std::string readSetting(const std::string& section, const std::string& key);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void createMenus();
@@ -71,8 +72,11 @@ class frmMain : public QMainWindow {
   void createStatusBar();
   void load();
   void restorePlacement();
+  QRect defaultPlacement() const;
+  void fitFrameOnceDecorated();
   void applyResizeRules();
   void savePlacement();
+  void reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error);
   void finishExit();
   void onToolbarClick(QAction* button);
   void onSubWindowActivated(QMdiSubWindow* window);
@@ -82,7 +86,7 @@ class frmMain : public QMainWindow {
   Child* childWindow(QPointer<Child>& slot);
 
   PlatformServices m_services;
-  std::string m_iniFilePath;
+  SettingsStore m_settings;
   QMdiArea* m_mdiArea = nullptr;
   QMenu* m_mnuFile = nullptr;
   QAction* m_mnuExit = nullptr;
@@ -96,7 +100,7 @@ class frmMain : public QMainWindow {
   QPointer<frmTxtViewer> m_txtViewer;
   QPointer<frmResponse> m_response;
   QPointer<frmBPMCalc> m_bpmCalc;
-  QSize m_wantedOuterSize;
+  QRect m_pendingOuter;  // the outer placement to reach once the frame is known
   bool m_exiting = false;
 };
 

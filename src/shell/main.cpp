@@ -2,9 +2,26 @@
 #include <QFile>
 #include <cstdlib>
 
+#include "common/runtime_error.h"
 #include "settings/ini_location.h"
+#include "settings/settings_store.h"
 #include "shell/frm_main.h"
 #include "shell/platform_services.h"
+
+namespace {
+
+// Without a usable place for the settings file the program runs without
+// settings, and the frame says why.
+melvo::SettingsStore settingsFor(const std::string& programFolder) {
+  try {
+    return melvo::SettingsStore(
+        melvo::decideIniFilePath(programFolder, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+  } catch (const melvo::RuntimeError& error) {
+    return melvo::SettingsStore(error);
+  }
+}
+
+}  // namespace
 
 // Creates the frame and shows it; the frame's load does the rest.
 int main(int argc, char* argv[]) {
@@ -12,9 +29,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Melvo Studio"));
   QApplication::setDesktopFileName(QStringLiteral("melvo-studio"));
   const std::string programFolder = QFile::encodeName(QApplication::applicationDirPath()).toStdString();
-  const std::string iniFilePath =
-      melvo::decideIniFilePath(programFolder, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  auto* frame = new melvo::frmMain(melvo::PlatformServices::real(), iniFilePath);
+  auto* frame = new melvo::frmMain(melvo::PlatformServices::real(), settingsFor(programFolder));
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->show();
   return QApplication::exec();

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace melvo {
@@ -10,7 +11,15 @@ namespace melvo {
 // Window rules are written in twips; Qt works in device-independent pixels.
 inline constexpr float kTwipsPerPixel = 15.0f;
 
-inline int toPixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+// No window is wider than this many pixels; larger (or non-finite) values
+// from a settings file saturate here instead of overflowing.
+inline constexpr float kMaxPixels = 1 << 24;
+
+inline int toPixels(float twips) {
+  const float pixels = twips / kTwipsPerPixel;
+  if (std::isnan(pixels)) return 0;
+  return static_cast<int>(std::lround(std::clamp(pixels, -kMaxPixels, kMaxPixels)));
+}
 inline float toTwips(int pixels) { return static_cast<float>(pixels) * kTwipsPerPixel; }
 
 // The outer (frame) placement of a top-level window, in twips.

@@ -16,6 +16,7 @@
 #include "library/song_file_tools.h"
 #include "shell/error_message.h"
 #include "shell/frm_main.h"
+#include "shell/placement.h"
 #include "shell/throttled_yield.h"
 #include "shell/twips.h"
 #include "ui/frm_txt_viewer.h"
@@ -121,7 +122,9 @@ QList<QAction*> frmFileList::childMenus() const {
 void frmFileList::load() {
   setClientSizeTwips(4500, 4335);
   const std::optional<float> width = parseSingle(frame().readSetting(kPositionSection, "FileWidth"));
-  setWidthTwips(width && *width > 0 ? *width : kDefaultWidthTwips);
+  // Never wider than the screen, so that its right edge can be reached.
+  const float screenWidth = toTwips(availableAreaFor(frame().frameGeometry()).width());
+  setWidthTwips(width && *width > 0 ? std::min(*width, screenWidth) : kDefaultWidthTwips);
   setSongFolder(frame().readSetting(kFoldersSection, "LastSongFolder"));
 }
 

@@ -95,6 +95,15 @@ TEST_F(FrameTest, PlacementIsSavedOnlyInTheNormalState) {
   EXPECT_EQ(setting("Position", "Left"), formatSingle(outer.left));
 }
 
+TEST_F(FrameTest, ASettingsFileThatCannotBeUsedCostsOneMessageForReadingAndOneForWriting) {
+  std::filesystem::create_directory(iniPath);
+  frmMain& frame = start();
+  for (int width : {500, 520, 540}) list().resize(width, 400);
+  settle();
+  EXPECT_EQ(messageBoxCount("errorMessage"), 2);
+  EXPECT_TRUE(frame.isVisible());
+}
+
 TEST_F(FrameTest, ResizeRulesFitTheSongListAndTheReport) {
   frmMain& frame = start();
   frmResponse& report = *frame.response();

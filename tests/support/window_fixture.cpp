@@ -26,7 +26,7 @@ frmMain& WindowTest::start() {
   };
   services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) { return savedFileName; };
   services.openUrl = [this](const QUrl& url) { openedUrls << url; };
-  frame = std::make_unique<frmMain>(services, iniPath);
+  frame = std::make_unique<frmMain>(services, SettingsStore(iniPath));
   frame->show();
   waitForScan();
   return *frame;
@@ -49,18 +49,25 @@ std::string WindowTest::setting(const std::string& section, const std::string& k
   return ReadIniValue(iniPath, section, key);
 }
 
+QList<QMessageBox*> WindowTest::openMessageBoxes(const char* objectName) const {
+  QList<QMessageBox*> open;
+  const auto add = [&](QMessageBox* box) {
+    if (box && box->objectName() == QLatin1String(objectName) && box->isVisible() && !open.contains(box)) open << box;
+  };
+  for (QWidget* widget : QApplication::topLevelWidgets()) add(qobject_cast<QMessageBox*>(widget));
+  if (frame) {
+    for (auto* box : frame->findChildren<QMessageBox*>(QString::fromLatin1(objectName))) add(box);
+  }
+  return open;
+}
+
 QMessageBox* WindowTest::messageBox(const char* objectName) const {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == QLatin1String(objectName) &&
-                                                          box->isVisible()) {
-      return box;
-    }
-  }
-  if (!frame) return nullptr;
-  for (auto* box : frame->findChildren<QMessageBox*>(QString::fromLatin1(objectName))) {
-    if (box->isVisible()) return box;
-  }
-  return nullptr;
+  const QList<QMessageBox*> open = openMessageBoxes(objectName);
+  return open.isEmpty() ? nullptr : open.first();
+}
+
+int WindowTest::messageBoxCount(const char* objectName) const {
+  return static_cast<int>(openMessageBoxes(objectName).size());
 }
 
 void WindowTest::answer(const char* objectName, int standardButton) {

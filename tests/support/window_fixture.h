@@ -12,8 +12,6 @@
 #include "shell/frm_main.h"
 #include "support/temp_folder.h"
 
-
-
 namespace melvo::test {
 
 // Starts the real frame on a settings file in a temporary folder, with the
@@ -34,6 +32,8 @@ class WindowTest : public ::testing::Test {
   std::string setting(const std::string& section, const std::string& key) const;
   // The open message box with that object name, or null.
   QMessageBox* messageBox(const char* objectName) const;
+  // How many message boxes with that object name are open.
+  int messageBoxCount(const char* objectName) const;
   void answer(const char* objectName, int standardButton);
 
   TempFolder dir;
@@ -44,6 +44,9 @@ class WindowTest : public ::testing::Test {
   QString savedFileName;
   QList<QUrl> openedUrls;
   std::unique_ptr<frmMain> frame;
+
+ private:
+  QList<QMessageBox*> openMessageBoxes(const char* objectName) const;
 };
 
 }  // namespace melvo::test

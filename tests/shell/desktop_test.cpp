@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "common/number_text.h"
+#include "settings/ini_file.h"
+#include "support/temp_folder.h"
+#include "support/virtual_desktop.h"
+
+namespace melvo {
+namespace {
+
+using test::RunningProgram;
+using test::TempFolder;
+using test::VirtualDesktop;
+
+constexpr float kTwipsPerPixel = 15;
+
+// The real program, run from a folder of the test's own, on a 1600 x 1000
+// desktop with a window manager.
+class DesktopTest : public ::testing::Test {
+ protected:
+  std::array<std::string, 4> placement() const {
+    std::array<std::string, 4> values;
+    for (int i = 0; const char* key : {"Left", "Top", "Height", "Width"}) values[i++] = setting("Position", key);
+    return values;
+  }
+  std::string setting(const std::string& section, const std::string& key) const {
+    return ReadIniValue(ini, section, key);
+  }
+  void storePlacement(const char* left, const char* top, const char* height, const char* width) const {
+    for (const auto& [key, value] : {std::pair("Left", left), {"Top", top}, {"Height", height}, {"Width", width}}) {
+      WriteIniValue(ini, "Position", key, value);
+    }
+  }
+  // Starts the program, waits for its window and leaves it with File > Exit.
+  void startAndExit(std::vector<std::string> environment = {}) {
+    RunningProgram melvo(desktop, program, std::move(environment));
+    ASSERT_TRUE(melvo.waitForMainWindow()) << "no window";
+    melvo.exitFromMenu();
+    EXPECT_EQ(melvo.waitForExit(), 0);
+  }
+
+  VirtualDesktop desktop;
+  TempFolder dir;
+  std::string program = test::copyOfProgram(dir.path());
+  std::string ini = dir.at("melvos.ini");
+};
+
+TEST_F(DesktopTest, PlacementSurvivesRestartsExactly) {
+  storePlacement("1200", "900", "12750", "19500");
+  std::array<std::string, 4> first;
+  for (int round = 0; round < 5; ++round) {
+    startAndExit();
+    if (round == 0) {
+      first = placement();
+      EXPECT_EQ(first, (std::array<std::string, 4>{"1200", "900", "12750", "19500"}));
+    } else {
+      EXPECT_EQ(placement(), first) << "after start " << round + 1;
+    }
+  }
+}
+
+TEST_F(DesktopTest, StoredPlacementsAreFittedToTheScreen) {
+  storePlacement("-49995000", "-49995000", "99999999", "99999999");
+  WriteIniValue(ini, "Position", "FileWidth", "3e38");
+  startAndExit();
+  const auto fits = [this](int screenWidth, int screenHeight) {
+    const std::array<std::string, 4> stored = placement();
+    EXPECT_GE(parseSingle(stored[0]).value_or(-1), 0);
+    EXPECT_GE(parseSingle(stored[1]).value_or(-1), 0);
+    EXPECT_LE(parseSingle(stored[2]).value_or(1e9f), screenHeight * kTwipsPerPixel);
+    EXPECT_LE(parseSingle(stored[3]).value_or(1e9f), screenWidth * kTwipsPerPixel);
+  };
+  fits(1600, 1000);
+  const float fileWidth = parseSingle(setting("Position", "FileWidth")).value_or(0);
+  EXPECT_GT(fileWidth, 0);
+  EXPECT_LE(fileWidth, 1600 * kTwipsPerPixel);
+
+  // At twice the scale the screen holds half as many device-independent
+  // pixels; an ordinary placement must shrink to fit them.
+  storePlacement("1200", "900", "12750", "19500");
+  startAndExit({"QT_SCALE_FACTOR=2"});
+  fits(800, 500);
+}
+
+TEST_F(DesktopTest, WithoutAPlaceForSettingsTheProgramStartsAndSaysWhyOnce) {
+  // Neither the program's folder nor a home folder can hold the settings.
+  const std::string folder = dir.makeFolder("readonly");
+  const std::string readonlyProgram = test::copyOfProgram(folder);
+  ::chmod(folder.c_str(), 0555);
+  RunningProgram melvo(desktop, readonlyProgram, {"HOME=/nonexistent", "XDG_CONFIG_HOME="}, true);
+  ASSERT_TRUE(melvo.waitForMainWindow()) << "no window";
+  // The frame and one message, both titled "Melvo Studio".
+  for (int i = 0; i < 100 && desktop.windowsNamed("Melvo Studio").size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(desktop.windowsNamed("Melvo Studio").size(), 2u);
+  melvo.exitFromMenu();
+  EXPECT_EQ(melvo.waitForExit(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/melvos.ini"));
+}
+
+}  // namespace
+}  // namespace melvo

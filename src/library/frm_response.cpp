@@ -30,6 +30,14 @@ frmResponse::frmResponse(frmMain& frame) : MdiChild(frame) {
   exit->setObjectName(QStringLiteral("mnuExit"));
 
   connect(this, &QMdiSubWindow::aboutToActivate, this, &frmResponse::placeBesideSongList);
+  // A window maximised or minimised when it became active is placed when it
+  // is restored, once its normal geometry is back.
+  connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+    constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowMinimized;
+    if ((before & kNotNormal) && !(now & kNotNormal)) {
+      QMetaObject::invokeMethod(this, &frmResponse::placeBesideSongList, Qt::QueuedConnection);
+    }
+  });
 }
 
 void frmResponse::load() { setClientSizeTwips(4680, 2310); }
@@ -50,6 +58,7 @@ void frmResponse::appendReport(const QString& text) {
 QString frmResponse::reportText() const { return m_txtResponse->toPlainText(); }
 
 void frmResponse::placeBesideSongList() {
+  if (isMaximized() || isMinimized()) return;
   const frmFileList* list = frame().existingFileList();
   const float left = list ? list->widthTwips() : 0;
   setLeftTwips(left);

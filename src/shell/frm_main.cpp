@@ -243,8 +243,30 @@ void frmMain::onToolbarClick(QAction* button) {
   } else if (key == QLatin1String("ShowBPMCalc")) {
     bpmCalc()->showInFront();
   } else if (key == QLatin1String("ExportSongList")) {
-    ExportSongListToHtml(*this);
+    exportSongList();
   }
+}
+
+// The export writes the list of a finished scan. A list that was closed
+// scans its folder again when it comes back, and the status bar shows that
+// scan's progress while the export waits for it.
+void frmMain::exportSongList() {
+  frmFileList* list = fileList();
+  if (!list->isScanning()) {
+    ExportSongListToHtml(*this);
+    return;
+  }
+  if (m_exportWaits) return;
+  m_exportWaits = true;
+  const auto stopWaiting = [this] { m_exportWaits = false; };
+  connect(list, &QObject::destroyed, this, stopWaiting, Qt::SingleShotConnection);
+  connect(
+      list, &frmFileList::scanFinished, this,
+      [this, stopWaiting] {
+        stopWaiting();
+        if (!m_exiting) ExportSongListToHtml(*this);
+      },
+      Qt::SingleShotConnection);
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* window) {

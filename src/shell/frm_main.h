@@ -79,6 +79,7 @@ class frmMain : public QMainWindow {
   void reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error);
   void finishExit();
   void onToolbarClick(QAction* button);
+  void exportSongList();
   void onSubWindowActivated(QMdiSubWindow* window);
   void showFrameMenus();
   void showSkippedItems();
@@ -102,6 +103,7 @@ class frmMain : public QMainWindow {
   QPointer<frmBPMCalc> m_bpmCalc;
   QRect m_pendingOuter;  // the outer placement to reach once the frame is known
   bool m_exiting = false;
+  bool m_exportWaits = false;  // an export waits for the song list's scan
 };
 
 }  // namespace melvo

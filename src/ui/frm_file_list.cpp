@@ -184,6 +184,7 @@ void frmFileList::runScans() {
   m_scanRunning = false;
   reportScanStatus(false);
   m_sortKeyWork->start();
+  if (!m_closing && !frame().isExiting()) emit scanFinished();
 }
 
 void frmFileList::precomputeSortKeys() {

@@ -40,6 +40,11 @@ class frmFileList : public MdiChild {
   void validateTags();
   void openSelectedSong();
 
+ signals:
+  // A scan has walked its whole folder (or failed); not sent for a scan that
+  // was stopped because the window closed or the program exits.
+  void scanFinished();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -90,6 +90,16 @@ TEST_F(ExportTest, EveryRowComesInArtistOrderAndTheListKeepsItsOwnOrder) {
   EXPECT_TRUE(model.rowAt(1).checked);
 }
 
+TEST_F(ExportTest, WithTheSongListClosedTheExportWaitsForItsNewScan) {
+  startWithSongs();
+  list().close();
+  settle();
+  exportList();
+  waitForScan();
+  settle();
+  EXPECT_EQ(readFile(target), kThreeSongs);
+}
+
 TEST_F(ExportTest, CancellingTheDialogWritesNothing) {
   startWithSongs();
   list().model().setSortColumn(SongListModel::Genre);

@@ -7,6 +7,7 @@
 #include "shell/twips.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
+#include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {
@@ -36,6 +37,24 @@ TEST_F(ReportWindowTest, ActivationPutsItBesideTheSongListAtTheBottom) {
   EXPECT_NEAR(report->leftTwips(), list().widthTwips(), kOnePixel);
   EXPECT_NEAR(report->heightTwips(), 2000, kOnePixel);
   EXPECT_NEAR(report->topTwips() + report->heightTwips(), frame->clientHeightTwips(), kOnePixel);
+  EXPECT_NEAR(report->leftTwips() + report->widthTwips(), frame->clientWidthTwips(), kOnePixel);
+}
+
+TEST_F(ReportWindowTest, RestoredAfterAMaximisedValidationItIsPlacedByItsRule) {
+  report->close();
+  settle();
+  writeSong("songs/a.txt", "#ARTIST:A\r\n#TITLE:T");
+  list().setSongFolder(dir.at("songs/"));
+  waitForScan();
+  list().model().setAllChecked(true);
+  list().showMaximized();
+  list().validateTags();
+  report = frame->response();
+  ASSERT_TRUE(report->isMaximized());
+  report->showNormal();
+  QApplication::processEvents();
+  EXPECT_NEAR(report->leftTwips(), list().widthTwips(), kOnePixel);
+  EXPECT_NEAR(report->heightTwips(), 2000, kOnePixel);
   EXPECT_NEAR(report->leftTwips() + report->widthTwips(), frame->clientWidthTwips(), kOnePixel);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/frm_main.h"
 #include "shell/twips.h"
 #include "ui/frm_file_list.h"
+#include "ui/song_text_edit.h"
 
 namespace melvo {
 namespace {
@@ -50,7 +51,7 @@ frmTxtViewer::frmTxtViewer(frmMain& frame) : MdiChild(frame), localTime(systemLo
   setObjectName(QStringLiteral("frmTxtViewer"));
   setWindowTitle(QStringLiteral("TxtView"));
   auto* client = new QWidget(this);
-  m_txtBox = new QPlainTextEdit(client);
+  m_txtBox = new SongTextEdit(client);
   m_txtBox->setObjectName(QStringLiteral("txtBox"));
   m_txtBox->setFont(viewerFont());
   m_txtBox->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -66,6 +67,20 @@ TEST_F(ViewerTest, CtrlSBacksUpThenSavesAndASecondSaveInTheSameSecondKeepsBoth) 
   now = test::localTimeAt(14, 5, 10);
   ASSERT_TRUE(viewer->SaveSongText());
   EXPECT_EQ(readFile(song + ".20261207140510"), "#TITLE:Old\r\nline\r\nmore!");
+}
+
+TEST_F(ViewerTest, EveryLineBreakingKeyAndPastedSeparatorsSaveTheFilesOwnLineBreak) {
+  box->setFocus();
+  box->moveCursor(QTextCursor::End);
+  for (const Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::NoModifier}) {
+    QTest::keyClicks(box, "a");
+    QTest::keyClick(box, Qt::Key_Return, modifier);
+  }
+  QTest::keyClick(box, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+  QApplication::clipboard()->setText(QStringLiteral("p\u2028q\u2029r\r\ns\rt"));
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(viewer->SaveSongText());
+  EXPECT_EQ(readFile(song), "#TITLE:Old\r\nline\r\na\r\na\r\na\r\n\r\np\r\nq\r\nr\r\ns\r\nt");
 }
 
 TEST_F(ViewerTest, SavingWithoutEditsKeepsEncodingBomAndLineEndsByteForByte) {

@@ -65,6 +65,24 @@ TEST_F(DesktopTest, PlacementSurvivesRestartsExactly) {
   }
 }
 
+TEST_F(DesktopTest, ExitingMaximisedKeepsTheLastNormalPlacement) {
+  storePlacement("1200", "900", "12750", "19500");
+  RunningProgram melvo(desktop, program);
+  const std::optional<std::string> window = melvo.waitForMainWindow();
+  ASSERT_TRUE(window);
+  // A double-click on the title bar (at 80 + 300, 60 + 10) maximises.
+  desktop.run({"xdotool", "mousemove", "380", "70", "click", "--repeat", "2", "--delay", "80", "1"});
+  bool maximised = false;
+  for (int i = 0; i < 100 && !maximised; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    maximised = desktop.run({"xdotool", "getwindowgeometry", *window}).find("Geometry: 1600x") != std::string::npos;
+  }
+  ASSERT_TRUE(maximised) << desktop.run({"xdotool", "getwindowgeometry", *window});
+  melvo.exitFromMenu();
+  EXPECT_EQ(melvo.waitForExit(), 0);
+  EXPECT_EQ(placement(), (std::array<std::string, 4>{"1200", "900", "12750", "19500"}));
+}
+
 TEST_F(DesktopTest, StoredPlacementsAreFittedToTheScreen) {
   storePlacement("-49995000", "-49995000", "99999999", "99999999");
   WriteIniValue(ini, "Position", "FileWidth", "3e38");

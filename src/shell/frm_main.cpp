@@ -256,14 +256,12 @@ void frmMain::exportSongList() {
     ExportSongListToHtml(*this);
     return;
   }
-  if (m_exportWaits) return;
-  m_exportWaits = true;
-  const auto stopWaiting = [this] { m_exportWaits = false; };
-  connect(list, &QObject::destroyed, this, stopWaiting, Qt::SingleShotConnection);
+  if (m_exportWaitsFor == list) return;
+  m_exportWaitsFor = list;
   connect(
       list, &frmFileList::scanFinished, this,
-      [this, stopWaiting] {
-        stopWaiting();
+      [this] {
+        m_exportWaitsFor = nullptr;
         if (!m_exiting) ExportSongListToHtml(*this);
       },
       Qt::SingleShotConnection);

@@ -103,7 +103,7 @@ class frmMain : public QMainWindow {
   QPointer<frmBPMCalc> m_bpmCalc;
   QRect m_pendingOuter;  // the outer placement to reach once the frame is known
   bool m_exiting = false;
-  bool m_exportWaits = false;  // an export waits for the song list's scan
+  QPointer<frmFileList> m_exportWaitsFor;  // the list whose scan an export waits for
 };
 
 }  // namespace melvo

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,12 @@ class TextStream {
 
   // The next line without its line break; past the end fails with error 62.
   std::string ReadLine();
-  // Everything from the current position to the end of the file.
-  std::string ReadAll();
+  // The same for a line of at most maxLength bytes; nothing for a longer
+  // one, of which no more than maxLength bytes are read.
+  std::optional<std::string> ReadLineUpTo(std::size_t maxLength);
+  // Everything from the current position to the end of the file; a file
+  // with more than maxBytes left fails with error 6 and is not read further.
+  std::string ReadAll(std::size_t maxBytes = std::string::npos);
   bool AtEndOfStream();
   void Close();
   // The path the stream was opened with, for messages.
@@ -45,6 +50,7 @@ class TextStream {
  private:
   bool fill();
   void skipLineFeed();
+  bool readLineInto(std::string& line, std::size_t maxLength);
 
   int m_fd;
   std::string m_path;

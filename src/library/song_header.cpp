@@ -25,14 +25,16 @@ std::string songTagName(const std::string& tagName) {
 SongHeader::SongHeader(TextStream stream) : m_stream(std::move(stream)) {}
 
 // Reads the next line while the header goes on. A line that is empty or does
-// not begin with "#" ends the header, and so does the end of the file.
+// not begin with "#" ends the header, and so do the end of the file and a
+// line that would take the header past kMaxHeaderBytes.
 bool SongHeader::readHeaderLine() {
   if (m_ended) return false;
   if (!m_stream.AtEndOfStream()) {
-    std::string line = m_stream.ReadLine();
-    if (m_lines.empty() && line.starts_with(kUtf8Bom)) line.erase(0, kUtf8Bom.size());
-    if (line.starts_with('#')) {
-      m_lines.push_back(std::move(line));
+    std::optional<std::string> line = m_stream.ReadLineUpTo(kMaxHeaderBytes - m_lines.size());
+    if (line && m_lines.empty() && line->starts_with(kUtf8Bom)) line->erase(0, kUtf8Bom.size());
+    if (line && line->starts_with('#') && m_lines.size() + line->size() < kMaxHeaderBytes) {
+      m_lines += *line;
+      m_lines += '\n';
       return true;
     }
   }
@@ -43,16 +45,18 @@ bool SongHeader::readHeaderLine() {
 
 std::string SongHeader::tagValue(const std::string& tagName) {
   const std::string tag = songTagName(tagName);
-  for (std::size_t i = 0; i < m_lines.size() || readHeaderLine(); ++i) {
-    const std::string& line = m_lines[i];
+  for (std::size_t start = 0; start < m_lines.size() || readHeaderLine();) {
+    const std::size_t end = m_lines.find('\n', start);
+    const std::string_view line(m_lines.data() + start, end - start);
+    start = end + 1;
     if (!line.starts_with(tag)) continue;
     const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return line;
+    if (colon == std::string_view::npos) return std::string(line);
     if (colon + 1 > kLimit) {
       throw RuntimeError(err::Overflow, "Overflow: the first \":\" of the " + tag + " line of \"" + m_stream.path() +
                                             "\" stands after position 255");
     }
-    return line.substr(colon + 1);
+    return std::string(line.substr(colon + 1));
   }
   return "";
 }

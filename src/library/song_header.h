@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "library/file_system.h"
 
 namespace melvo {
+
+// The most of a song's header that is read: a header line that would take
+// the header past it ends the header there, so the tags below it are absent.
+// Real headers take a few hundred bytes; the limit keeps a hostile file (a
+// huge sparse file, an endless /proc file, millions of "#" lines) from
+// costing more than about twice this in memory and a read of this size.
+inline constexpr std::size_t kMaxHeaderBytes = 1 << 20;
 
 // The tag name as it is looked up: with a leading "#". A name longer than
 // 255 characters fails with error 6.
@@ -26,8 +33,8 @@ class SongHeader {
   bool readHeaderLine();
 
   TextStream m_stream;
-  std::vector<std::string> m_lines;  // the header lines read so far
-  bool m_ended = false;              // the header's end has been reached
+  std::string m_lines;    // the header lines read so far, each ended by "\n"
+  bool m_ended = false;   // the header's end has been reached
 };
 
 }  // namespace melvo

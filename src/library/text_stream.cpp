@@ -57,24 +57,50 @@ void TextStream::skipLineFeed() {
 std::string TextStream::ReadLine() {
   if (AtEndOfStream()) throw RuntimeError(err::PastEndOfFile, "Input past end of file \"" + m_path + "\"");
   std::string line;
+  readLineInto(line, std::string::npos);
+  return line;
+}
+
+std::optional<std::string> TextStream::ReadLineUpTo(std::size_t maxLength) {
+  if (AtEndOfStream()) throw RuntimeError(err::PastEndOfFile, "Input past end of file \"" + m_path + "\"");
+  std::string line;
+  if (!readLineInto(line, maxLength)) return std::nullopt;
+  return line;
+}
+
+// Appends the rest of the current line to line and moves past its line
+// break; false when more than maxLength bytes would come before the break
+// (the stream then stands inside the line).
+bool TextStream::readLineInto(std::string& line, std::size_t maxLength) {
   while (m_pos < m_end || fill()) {
     const char* begin = m_buffer.data() + m_pos;
     const char* end = m_buffer.data() + m_end;
     const char* lineBreak = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
-    line.append(begin, lineBreak);
-    m_pos = static_cast<std::size_t>(lineBreak - m_buffer.data());
+    const auto length = static_cast<std::size_t>(lineBreak - begin);
+    const std::size_t room = maxLength - line.size();
+    if (length > room) {
+      line.append(begin, room);
+      m_pos += room;
+      return false;
+    }
+    line.append(begin, length);
+    m_pos += length;
     if (lineBreak != end) {
       ++m_pos;
       if (*lineBreak == '\r') skipLineFeed();
-      break;
+      return true;
     }
   }
-  return line;
+  return true;
 }
 
-std::string TextStream::ReadAll() {
+std::string TextStream::ReadAll(std::size_t maxBytes) {
   std::string text;
   while (m_pos < m_end || fill()) {
+    if (m_end - m_pos > maxBytes - text.size()) {
+      throw RuntimeError(err::Overflow, "\"" + m_path + "\" is larger than " + std::to_string(maxBytes) +
+                                            " bytes, the most that is read of it");
+    }
     text.append(m_buffer.data() + m_pos, m_end - m_pos);
     m_pos = m_end;
   }

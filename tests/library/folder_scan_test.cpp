@@ -13,6 +13,7 @@
 
 #include "common/runtime_error.h"
 #include "library/song_file_tools.h"
+#include "library/song_header.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -240,6 +241,25 @@ void removeDeepTree(const std::string& root) {
     name = next;
   }
   ::close(top);
+}
+
+TEST_F(BuildFileListTest, EndlessAndHugeFilesCostABoundedReadAndTheGoodSongsAreListed) {
+  song("lib/good.txt", "#ARTIST:Good\r\n#TITLE:Song\r\n\r\n");
+  // 100 GB of zeros that take no disk space, and a /proc file without end.
+  const int sparse = ::open(dir.at("lib/zeros.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(::ftruncate(sparse, off_t{100} << 30), 0);
+  ::close(sparse);
+  std::filesystem::create_symlink("/proc/self/pagemap", dir.at("lib/pagemap.txt"));
+  // "#" lines beyond the header's limit: the tag below them is absent.
+  std::string hashes = "#ARTIST:Early\r\n";
+  while (hashes.size() <= 2 * kMaxHeaderBytes) hashes += "#\r\n";
+  song("lib/hashes.txt", hashes + "#TITLE:Too Late\r\n");
+  const ScanResult result = scan(dir.at("lib"));
+  EXPECT_TRUE(result.skipped.empty());
+  EXPECT_EQ(rows.rows, (std::vector<Row>{{"good.txt", dir.at("lib"), "Good", "Song", "", ""},
+                                         {"hashes.txt", dir.at("lib"), "Early", "", "", ""},
+                                         {"pagemap.txt", dir.at("lib"), "", "", "", ""},
+                                         {"zeros.txt", dir.at("lib"), "", "", "", ""}}));
 }
 
 TEST_F(BuildFileListTest, ATreeThousandsOfLevelsDeepIsListedWhole) {

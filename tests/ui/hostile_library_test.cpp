@@ -153,8 +153,12 @@ class HostileLibraryTest : public test::WindowTest {
     song("h/x.txt/inside.txt", "#ARTIST:In A Folder Named x.txt\r\n", {"In A Folder Named x.txt", "", "", ""});
     song("h/overflow.txt", "#ARTIST:Over\r\n#TITLE:Flow\r\n#MP3" + std::string(300, 'x') + ":a.mp3\r\n",
          {"Over", "Flow", "", ""});
+    // A header line past the header's limit ends the header; a long value
+    // within it is kept whole.
     writeHugeLine(dir.at("lib/h/huge.txt"));
-    expected[dir.at("lib/h/huge.txt")] = {std::string(kHugeLineBytes - 8, 'a'), "", "", ""};
+    expected[dir.at("lib/h/huge.txt")] = {"", "", "", ""};
+    const std::string longValue(100000, 'a');
+    song("h/long.txt", "#ARTIST:" + longValue + "\r\n", {longValue, "", "", ""});
     const std::string bottom = makeDeepTree(dir.makeFolder("lib/deep"));
     expected[bottom + "/bottom.txt"] = {"Deep", "Bottom", "", ""};
   }
@@ -246,7 +250,7 @@ TEST_F(HostileLibraryTest, EveryItemIsListedOrSkippedAndValidationAndExportGoOnP
   EXPECT_EQ(row("h/truncated.txt").text(SongListModel::Title), QString::fromUtf8("Tail\u00E2\u201A"));
   EXPECT_EQ(row("h/unassigned.txt").text(SongListModel::Artist), QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D"));
   EXPECT_EQ(row("h/caf\xE9.txt").text(SongListModel::FileName), QString::fromUtf8("caf\u00E9.txt"));
-  EXPECT_EQ(row("h/huge.txt").text(SongListModel::Artist), QString(4096, QLatin1Char('a')) + QChar(0x2026));
+  EXPECT_EQ(row("h/long.txt").text(SongListModel::Artist), QString(4096, QLatin1Char('a')) + QChar(0x2026));
 
   // Validation of every row: the song that fails is named, the others'
   // blocks are in the report.

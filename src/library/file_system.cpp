@@ -70,7 +70,9 @@ Folder FileSystem::GetFolder(const std::string& path) const {
   return result;
 }
 
-std::string FileSystem::ReadWholeFile(const std::string& path) const { return OpenTextFile(path).ReadAll(); }
+std::string FileSystem::ReadWholeFile(const std::string& path, std::size_t maxBytes) const {
+  return OpenTextFile(path).ReadAll(maxBytes);
+}
 
 void FileSystem::CopyFile(const std::string& source, const std::string& destination, bool overwrite) const {
   struct stat status {};

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ class TextStream {
   // with more than maxBytes left fails with error 6 and is not read further.
   std::string ReadAll(std::size_t maxBytes = std::string::npos);
   bool AtEndOfStream();
+  // The size of the file as it is now.
+  std::uint64_t Size() const;
   void Close();
   // The path the stream was opened with, for messages.
   const std::string& path() const { return m_path; }
@@ -85,7 +88,8 @@ class FileSystem {
   // a folder that cannot be listed with 70 (or the system's number).
   Folder GetFolder(const std::string& path) const;
 
-  std::string ReadWholeFile(const std::string& path) const;
+  // A file with more than maxBytes fails with error 6.
+  std::string ReadWholeFile(const std::string& path, std::size_t maxBytes = std::string::npos) const;
   // A byte-for-byte copy; an existing destination is replaced only when
   // overwrite is true, otherwise it fails with error 58. A new destination
   // gets the source's permission bits.

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,12 @@ bool TextStream::fill() {
   m_end = static_cast<std::size_t>(n);
   m_eof = n == 0;
   return n > 0;
+}
+
+std::uint64_t TextStream::Size() const {
+  struct stat status {};
+  if (::fstat(m_fd, &status) != 0) throw errorFromErrno(errno, "Cannot read", m_path);
+  return static_cast<std::uint64_t>(status.st_size);
 }
 
 bool TextStream::AtEndOfStream() { return m_pos == m_end && !fill(); }

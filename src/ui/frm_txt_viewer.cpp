@@ -101,6 +101,7 @@ void frmTxtViewer::loadFile(const QString& fileName, const std::string& path) {
   m_txtBox->document()->setModified(false);
   m_loadedFilePath = path;
   m_format = song.format;
+  m_loadedBytes = std::move(song.bytes);
   show();
   frame().mdiArea()->setActiveSubWindow(this);
 }
@@ -108,7 +109,12 @@ void frmTxtViewer::loadFile(const QString& fileName, const std::string& path) {
 bool frmTxtViewer::SaveSongText() {
   if (m_loadedFilePath.empty()) return false;
   try {
-    SaveSongTextFile(m_loadedFilePath, editorText(*m_txtBox), m_format, localTime());
+    // Text that was not edited, or whose edits were undone, is written back
+    // as exactly the bytes it was loaded from.
+    std::string bytes = m_txtBox->document()->isModified() ? encodeSongText(editorText(*m_txtBox), m_format)
+                                                           : m_loadedBytes;
+    SaveSongFile(m_loadedFilePath, bytes, localTime());
+    m_loadedBytes = std::move(bytes);
   } catch (const std::exception& e) {
     showError(this, tr("%1 was not saved; your text is still in the viewer.").arg(fileNameOf(m_loadedFilePath)), e);
     return false;

@@ -55,6 +55,7 @@ class frmTxtViewer : public MdiChild {
   QAction* m_mnuSave = nullptr;
   std::string m_loadedFilePath;
   SongTextFormat m_format;
+  std::string m_loadedBytes;  // the file as loaded or last saved
   bool m_closeConfirmed = false;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/song_text_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -59,7 +61,8 @@ std::string_view lineBreak(LineEnding ending) {
 // only copy of the text before.
 void discardBackupOfUnchangedSong(const std::string& path, const std::string& backup) {
   try {
-    if (fileSystem().ReadWholeFile(path) != fileSystem().ReadWholeFile(backup)) return;
+    const FileSystem& files = fileSystem();
+    if (files.ReadWholeFile(path, kMaxViewerFileBytes) != files.ReadWholeFile(backup, kMaxViewerFileBytes)) return;
   } catch (const RuntimeError&) {
     return;  // the save's own error is the one the caller reports
   }
@@ -67,11 +70,26 @@ void discardBackupOfUnchangedSong(const std::string& path, const std::string& ba
   std::filesystem::remove(backup, ignored);
 }
 
+std::size_t longestLine(std::string_view bytes) {
+  std::size_t longest = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
+}
+
+RuntimeError tooLarge(const std::string& path, const std::string& what, std::size_t limit) {
+  return RuntimeError(err::Overflow, "\"" + path + "\" " + what + "; the viewer opens no more than " +
+                                         std::to_string(limit) + " bytes");
+}
+
 }  // namespace
 
 SongText decodeSongText(std::string_view bytes) {
   DecodedText decoded = decodeText(bytes);
-  return {withNewlines(decoded.text), {decoded.encoding, mostCommonLineEnding(bytes)}};
+  return {withNewlines(decoded.text), {decoded.encoding, mostCommonLineEnding(bytes)}, std::string(bytes)};
 }
 
 std::string encodeSongText(std::string_view text, const SongTextFormat& format) {
@@ -88,7 +106,16 @@ std::string encodeSongText(std::string_view text, const SongTextFormat& format) 
   return encodeText(withBreaks, format.encoding);
 }
 
-SongText LoadSongTextFile(const std::string& path) { return decodeSongText(fileSystem().ReadWholeFile(path)); }
+SongText LoadSongTextFile(const std::string& path) {
+  TextStream stream = fileSystem().OpenTextFile(path);
+  const std::uint64_t size = stream.Size();
+  if (size > kMaxViewerFileBytes) throw tooLarge(path, "is " + std::to_string(size) + " bytes long", kMaxViewerFileBytes);
+  const std::string bytes = stream.ReadAll(kMaxViewerFileBytes);
+  if (const std::size_t line = longestLine(bytes); line > kMaxViewerLineBytes) {
+    throw tooLarge(path, "has a line of " + std::to_string(line) + " bytes", kMaxViewerLineBytes);
+  }
+  return decodeSongText(bytes);
+}
 
 std::string backupPathFor(const std::string& songPath, const std::tm& localTime,
                           const std::function<bool(const std::string&)>& taken) {
@@ -103,7 +130,10 @@ std::string backupPathFor(const std::string& songPath, const std::tm& localTime,
 
 std::string SaveSongTextFile(const std::string& path, std::string_view text, const SongTextFormat& format,
                              const std::tm& localTime) {
-  const std::string bytes = encodeSongText(text, format);
+  return SaveSongFile(path, encodeSongText(text, format), localTime);
+}
+
+std::string SaveSongFile(const std::string& path, std::string_view bytes, const std::tm& localTime) {
   const std::string backup = backupPathFor(path, localTime, [](const std::string& candidate) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));

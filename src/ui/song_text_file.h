@@ -8,6 +8,14 @@
 
 namespace melvo {
 
+// The largest song file the viewer opens (a larger one is refused before it
+// is read) and the longest line it opens a file with. Songs take a few
+// kilobytes in lines of a few dozen bytes; within these limits a file opens
+// in well under a second and every keystroke stays quick, while the editor
+// needs seconds for each keystroke in a line of megabytes.
+inline constexpr std::size_t kMaxViewerFileBytes = 4 << 20;
+inline constexpr std::size_t kMaxViewerLineBytes = 16 << 10;
+
 enum class LineEnding { CrLf, Lf, Cr };
 
 // How a song file was stored, so that saving writes it back the same way.
@@ -16,10 +24,12 @@ struct SongTextFormat {
   LineEnding lineEnding = LineEnding::CrLf;
 };
 
-// A song file's text for editing: UTF-8 with "\n" line breaks.
+// A song file's text for editing: UTF-8 with "\n" line breaks, and the
+// bytes it was decoded from, which a save without edits writes back.
 struct SongText {
   std::string text;
   SongTextFormat format;
+  std::string bytes;
 };
 
 // Decodes stored bytes by the program's text rule; every line break (CR LF,
@@ -32,6 +42,10 @@ SongText decodeSongText(std::string_view bytes);
 // error 5 naming the first such character.
 std::string encodeSongText(std::string_view text, const SongTextFormat& format);
 
+// Reads a song file for the viewer. A file larger than kMaxViewerFileBytes
+// is refused before it is read, one with a line longer than
+// kMaxViewerLineBytes after (error 6, naming the file, the size and the
+// limit).
 SongText LoadSongTextFile(const std::string& path);
 
 // The backup name for a save at localTime: path + "." + "yyyymmddhhmmss",
@@ -40,10 +54,13 @@ SongText LoadSongTextFile(const std::string& path);
 std::string backupPathFor(const std::string& songPath, const std::tm& localTime,
                           const std::function<bool(const std::string&)>& taken);
 
-// Saves edited text over the song file: encodes it first (nothing is touched
-// when that fails), copies the file on disk to its backup, then replaces the
-// file atomically. A failed save that left the song unchanged removes its
-// backup again. Returns the backup's path.
+// Saves bytes over the song file: copies the file on disk to its backup,
+// then replaces the file atomically. A failed save that left the song
+// unchanged removes its backup again. Returns the backup's path.
+std::string SaveSongFile(const std::string& path, std::string_view bytes, const std::tm& localTime);
+
+// Saves edited text: encodes it first (nothing is touched when that fails),
+// then saves the bytes as SaveSongFile does.
 std::string SaveSongTextFile(const std::string& path, std::string_view text, const SongTextFormat& format,
                              const std::tm& localTime);
 

@@ -15,6 +15,7 @@ namespace melvo {
 namespace {
 
 using test::readFile;
+using namespace std::string_literals;
 
 class ViewerTest : public test::WindowTest {
  protected:
@@ -81,6 +82,23 @@ TEST_F(ViewerTest, EveryLineBreakingKeyAndPastedSeparatorsSaveTheFilesOwnLineBre
   QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
   ASSERT_TRUE(viewer->SaveSongText());
   EXPECT_EQ(readFile(song), "#TITLE:Old\r\nline\r\na\r\na\r\na\r\n\r\np\r\nq\r\nr\r\ns\r\nt");
+}
+
+TEST_F(ViewerTest, AnUneditedOrUndoneSaveWritesExactlyTheLoadedBytes) {
+  std::string mp3 = "ID3\x03\0\0\0\0\0\x0f\xff\xfb\x90\x64"s;
+  for (int i = 0; i < 4096; ++i) mp3 += static_cast<char>((i * 37) ^ (i >> 3));
+  for (const std::string& bytes : {"#TITLE:a\xE2\x80\xA9" "b\xEF\xB7\x90\xEF\xB7\x91\r\n"s,
+                                   "\xEF\xBB\xBF\xEF\xBB\xBF#TITLE:Twice\r\n"s, "#A:1\r\n#B:2\n#C:3\r#D:4\n"s, mp3}) {
+    const std::string path = dir.write("songs/odd.txt", bytes);
+    viewer->openSong("odd.txt", path);
+    ASSERT_EQ(viewer->loadedFilePath(), path);
+    ASSERT_TRUE(viewer->SaveSongText());
+    EXPECT_TRUE(readFile(path) == bytes) << "unedited";
+    type("edit");
+    box->undo();
+    ASSERT_TRUE(viewer->SaveSongText());
+    EXPECT_TRUE(readFile(path) == bytes) << "edit undone";
+  }
 }
 
 TEST_F(ViewerTest, SavingWithoutEditsKeepsEncodingBomAndLineEndsByteForByte) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "common/runtime_error.h"
 #include "support/temp_folder.h"
@@ -66,6 +67,34 @@ TEST(SongTextFile, SaveWritesTheBackupFirstAndRefusesUnencodableText) {
   EXPECT_EQ(readFile(backup), "#TITLE:Caf\xE9\r\n");
   EXPECT_EQ(test::modeOf(backup), 0600u) << "the backup of a private song is private";
   EXPECT_EQ(readFile(song), "#TITLE:Caf\xE9\r\nnew\r\n");
+}
+
+TEST(SongTextFile, TheViewerRefusesFilesBeyondItsLimitsNamingFileSizeAndLimit) {
+  test::TempFolder dir;
+  // 100 GB without disk space: refused by its size before a byte is read.
+  const std::string huge = dir.write("huge.txt", "");
+  std::filesystem::resize_file(huge, std::uintmax_t{100} << 30);
+  const std::string longLine = dir.write("line.txt", "#TITLE:x\r\n" + std::string(kMaxViewerLineBytes + 1, 'a'));
+  for (const auto& [path, size, limit] : {std::tuple(huge, std::string("107374182400"), kMaxViewerFileBytes),
+                                          std::tuple(longLine, std::to_string(kMaxViewerLineBytes + 1),
+                                                     kMaxViewerLineBytes)}) {
+    try {
+      LoadSongTextFile(path);
+      ADD_FAILURE() << path << " was opened";
+    } catch (const RuntimeError& refusal) {
+      EXPECT_EQ(refusal.number(), err::Overflow);
+      for (const std::string& part : {path, size, std::to_string(limit)}) {
+        EXPECT_NE(refusal.description().find(part), std::string::npos) << refusal.description();
+      }
+    }
+  }
+  // The largest file in the longest lines opens.
+  std::string lines;
+  while (lines.size() + kMaxViewerLineBytes + 1 <= kMaxViewerFileBytes) {
+    lines += std::string(kMaxViewerLineBytes, 'a') + "\n";
+  }
+  lines += std::string(kMaxViewerFileBytes - lines.size(), 'b');
+  EXPECT_EQ(LoadSongTextFile(dir.write("largest.txt", lines)).bytes, lines);
 }
 
 TEST(SongTextFile, SaveOfAVanishedSongWritesNothing) {

@@ -28,6 +28,8 @@ int errorNumberFor(int errnoValue) {
       return err::DiskFull;
     case EIO:
       return err::DeviceIo;
+    case EEXIST:
+      return err::FileAlreadyExists;
     default:
       return err::PathFileAccess;
   }

@@ -5,7 +5,7 @@
 #include "common/atomic_file.h"
 #include "common/runtime_error.h"
 #include "library/opened_folder.h"
-#include "library/path_anchor.h"
+#include "common/path_anchor.h"
 
 namespace melvo {
 namespace {
@@ -75,16 +75,18 @@ std::string FileSystem::ReadWholeFile(const std::string& path, std::size_t maxBy
 }
 
 void FileSystem::CopyFile(const std::string& source, const std::string& destination, bool overwrite) const {
-  struct stat status {};
-  if (!overwrite && ::lstat(destination.c_str(), &status) == 0) {
-    throw RuntimeError(err::FileAlreadyExists, "File already exists \"" + destination + "\"");
-  }
-  const std::string bytes = ReadWholeFile(source);
-  // A new copy is as private as its source: the backup of a song only its
-  // owner may read must not be readable by everybody.
-  std::optional<mode_t> mode;
-  if (::stat(source.c_str(), &status) == 0) mode = status.st_mode & 0777;
-  replaceFileContents(destination, bytes, mode);
+  TextStream from = OpenTextFile(source);
+  // A new copy is as private as its source (the backup of a song only its
+  // owner may read must not be readable by everybody) and keeps its group
+  // and access control list; it is no program to run with another's rights.
+  FileMetadata metadata = from.Metadata();
+  metadata.mode &= 0777;
+  replaceFile(
+      destination,
+      [&from](const auto& write) {
+        for (std::string_view block; !(block = from.ReadBlock()).empty();) write(block);
+      },
+      metadata, overwrite);
 }
 
 void FileSystem::WriteWholeFile(const std::string& path, std::string_view bytes) const {

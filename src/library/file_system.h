@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/atomic_file.h"
+
 namespace melvo {
 
 // A file or folder directly inside a folder.
@@ -43,6 +45,11 @@ class TextStream {
   // Everything from the current position to the end of the file; a file
   // with more than maxBytes left fails with error 6 and is not read further.
   std::string ReadAll(std::size_t maxBytes = std::string::npos);
+  // The bytes that come next, as many as one read brings; empty at the end.
+  // They stay valid until the next read.
+  std::string_view ReadBlock();
+  // The file's permission bits, group and extended attributes.
+  FileMetadata Metadata() const;
   bool AtEndOfStream();
   // The size of the file as it is now.
   std::uint64_t Size() const;

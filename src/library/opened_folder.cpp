@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "common/runtime_error.h"
-#include "library/path_anchor.h"
+#include "common/path_anchor.h"
 
 namespace melvo {
 namespace {

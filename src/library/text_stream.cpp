@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/atomic_file.h"
 #include "common/runtime_error.h"
 #include "library/file_system.h"
 
@@ -103,15 +104,23 @@ bool TextStream::readLineInto(std::string& line, std::size_t maxLength) {
 
 std::string TextStream::ReadAll(std::size_t maxBytes) {
   std::string text;
-  while (m_pos < m_end || fill()) {
-    if (m_end - m_pos > maxBytes - text.size()) {
+  for (std::string_view block; !(block = ReadBlock()).empty();) {
+    if (block.size() > maxBytes - text.size()) {
       throw RuntimeError(err::Overflow, "\"" + m_path + "\" is larger than " + std::to_string(maxBytes) +
                                             " bytes, the most that is read of it");
     }
-    text.append(m_buffer.data() + m_pos, m_end - m_pos);
-    m_pos = m_end;
+    text += block;
   }
   return text;
 }
+
+std::string_view TextStream::ReadBlock() {
+  if (m_pos == m_end && !fill()) return {};
+  const std::string_view block(m_buffer.data() + m_pos, m_end - m_pos);
+  m_pos = m_end;
+  return block;
+}
+
+FileMetadata TextStream::Metadata() const { return metadataOf(m_fd); }
 
 }  // namespace melvo

@@ -14,6 +14,7 @@
 #include "common/runtime_error.h"
 #include "library/song_file_tools.h"
 #include "library/song_header.h"
+#include "support/deep_tree.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -205,44 +206,6 @@ TEST_F(BuildFileListTest, YieldsAfterEveryFileAndBeforeEverySubFolderAndStopsAtO
   }
 }
 
-// Makes a chain of depth folders "d" below root, with a song in every
-// hundredth one whose title is its level, working from folder to folder
-// because the whole path soon exceeds what one system call takes.
-void makeDeepTree(const std::string& root, int depth) {
-  int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
-  for (int level = 1; level <= depth; ++level) {
-    ASSERT_EQ(::mkdirat(folder, "d", 0755), 0);
-    const int next = ::openat(folder, "d", O_RDONLY | O_DIRECTORY);
-    ::close(folder);
-    folder = next;
-    if (level % 100 != 0) continue;
-    const int song = ::openat(folder, "s.txt", O_WRONLY | O_CREAT, 0644);
-    const std::string header = "#TITLE:" + std::to_string(level) + "\r\n\r\n";
-    ASSERT_EQ(::write(song, header.data(), header.size()), static_cast<ssize_t>(header.size()));
-    ::close(song);
-  }
-  ::close(folder);
-}
-
-// Removes the chain again level by level, moving each next level up beside
-// the first; removing it whole with paths costs time that grows with the
-// square of the depth.
-void removeDeepTree(const std::string& root) {
-  const int top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
-  std::string name = "d";
-  for (int level = 0;; ++level) {
-    const int folder = ::openat(top, name.c_str(), O_RDONLY | O_DIRECTORY);
-    const std::string next = "level" + std::to_string(level);
-    const bool deeper = ::renameat(folder, "d", top, next.c_str()) == 0;
-    ::unlinkat(folder, "s.txt", 0);
-    ::close(folder);
-    ::unlinkat(top, name.c_str(), AT_REMOVEDIR);
-    if (!deeper) break;
-    name = next;
-  }
-  ::close(top);
-}
-
 TEST_F(BuildFileListTest, EndlessAndHugeFilesCostABoundedReadAndTheGoodSongsAreListed) {
   song("lib/good.txt", "#ARTIST:Good\r\n#TITLE:Song\r\n\r\n");
   // 100 GB of zeros that take no disk space, and a /proc file without end.
@@ -264,7 +227,11 @@ TEST_F(BuildFileListTest, EndlessAndHugeFilesCostABoundedReadAndTheGoodSongsAreL
 
 TEST_F(BuildFileListTest, ATreeThousandsOfLevelsDeepIsListedWhole) {
   constexpr int kDepth = 3000;
-  makeDeepTree(dir.path(), kDepth);
+  // A song in every hundredth level, titled with its level.
+  const test::DeepTree tree(dir.path(), kDepth, [](int level) -> std::optional<std::string> {
+    if (level % 100 != 0) return std::nullopt;
+    return "#TITLE:" + std::to_string(level) + "\r\n\r\n";
+  });
   const ScanResult result = scan(dir.path());
   EXPECT_TRUE(result.skipped.empty());
   ASSERT_EQ(rows.rows.size(), static_cast<std::size_t>(kDepth / 100));
@@ -272,7 +239,6 @@ TEST_F(BuildFileListTest, ATreeThousandsOfLevelsDeepIsListedWhole) {
   const std::string deepest = rows.songPaths().back();
   EXPECT_GT(deepest.size(), static_cast<std::size_t>(PATH_MAX));
   EXPECT_EQ(GetTagValue(deepest, "#TITLE"), std::to_string(kDepth));
-  removeDeepTree(dir.path());
 }
 
 }  // namespace

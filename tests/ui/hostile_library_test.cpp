@@ -10,11 +10,13 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "common/runtime_error.h"
 #include "library/frm_response.h"
+#include "support/deep_tree.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
@@ -31,45 +33,6 @@ using namespace std::string_literals;
 constexpr int kGoodSongs = 300;
 constexpr int kDepth = 3000;
 constexpr std::size_t kHugeLineBytes = 50u << 20;
-
-// A chain of folders "d" below root, with one song at the bottom; returns
-// the bottom folder's path.
-std::string makeDeepTree(const std::string& root) {
-  int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
-  std::string path = root;
-  for (int level = 0; level < kDepth; ++level) {
-    ::mkdirat(folder, "d", 0755);
-    const int next = ::openat(folder, "d", O_RDONLY | O_DIRECTORY);
-    ::close(folder);
-    folder = next;
-    path += "/d";
-  }
-  const int song = ::openat(folder, "bottom.txt", O_WRONLY | O_CREAT, 0644);
-  const std::string header = "#ARTIST:Deep\r\n#TITLE:Bottom\r\n";
-  EXPECT_EQ(::write(song, header.data(), header.size()), static_cast<ssize_t>(header.size()));
-  ::close(song);
-  ::close(folder);
-  return path;
-}
-
-// Removes the chain level by level, moving each next level up beside the
-// first, so no path gets long.
-void removeDeepTree(const std::string& root) {
-  const int top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
-  std::string name = "d";
-  for (int level = 0;; ++level) {
-    const int folder = ::openat(top, name.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder < 0) break;
-    const std::string next = "level" + std::to_string(level);
-    const bool deeper = ::renameat(folder, "d", top, next.c_str()) == 0;
-    ::unlinkat(folder, "bottom.txt", 0);
-    ::close(folder);
-    ::unlinkat(top, name.c_str(), AT_REMOVEDIR);
-    if (!deeper) break;
-    name = next;
-  }
-  ::close(top);
-}
 
 // One file written in pieces, so the 50 MB line costs no 50 MB string.
 void writeHugeLine(const std::string& path) {
@@ -110,7 +73,6 @@ class HostileLibraryTest : public test::WindowTest {
     ::chmod(dir.at("lib/zz_removed").c_str(), 0777);
   }
 
-  void TearDown() override { removeDeepTree(lib + "/deep"); }
 
   void song(const std::string& relative, const std::string& bytes, const Tags& tags) {
     expected[dir.write("lib/" + relative, bytes)] = tags;
@@ -159,8 +121,11 @@ class HostileLibraryTest : public test::WindowTest {
     expected[dir.at("lib/h/huge.txt")] = {"", "", "", ""};
     const std::string longValue(100000, 'a');
     song("h/long.txt", "#ARTIST:" + longValue + "\r\n", {longValue, "", "", ""});
-    const std::string bottom = makeDeepTree(dir.makeFolder("lib/deep"));
-    expected[bottom + "/bottom.txt"] = {"Deep", "Bottom", "", ""};
+    deep.emplace(dir.makeFolder("lib/deep"), kDepth, [](int level) -> std::optional<std::string> {
+      if (level < kDepth) return std::nullopt;
+      return "#ARTIST:Deep\r\n#TITLE:Bottom\r\n";
+    });
+    expected[deep->bottom() + "/s.txt"] = {"Deep", "Bottom", "", ""};
   }
 
   // Items that are no songs, or that the scan cannot read.
@@ -233,6 +198,7 @@ class HostileLibraryTest : public test::WindowTest {
   }
 
   std::string lib;
+  std::optional<test::DeepTree> deep;
   std::map<std::string, Tags> expected;  // song file path -> listed values
   std::map<std::string, int> skipped;    // path -> error number
 };

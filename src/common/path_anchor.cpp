@@ -1,4 +1,4 @@
-#include "library/path_anchor.h"
+#include "common/path_anchor.h"
 
 #include <fcntl.h>
 #include <unistd.h>

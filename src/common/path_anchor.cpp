@@ -32,8 +32,8 @@ PathAnchor::~PathAnchor() {
   if (m_folder != AT_FDCWD) ::close(m_folder);
 }
 
-bool PathAnchor::stat(struct stat& status) const {
-  return m_error == 0 && ::fstatat(m_folder, m_rest, &status, 0) == 0;
+bool PathAnchor::stat(struct stat& status, bool followLinks) const {
+  return m_error == 0 && ::fstatat(m_folder, m_rest, &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace melvo

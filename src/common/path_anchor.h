@@ -24,8 +24,8 @@ class PathAnchor {
   // The errno value of a piece that could not be opened; 0 when all went well.
   int error() const { return m_error; }
 
-  // stat() of the path, following links; false when it fails.
-  bool stat(struct stat& status) const;
+  // stat() of the path, following links (or not); false when it fails.
+  bool stat(struct stat& status, bool followLinks = true) const;
 
  private:
   int m_folder;

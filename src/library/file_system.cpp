@@ -1,8 +1,14 @@
 #include "library/file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 
 #include "common/atomic_file.h"
+#include "common/file_descriptor.h"
 #include "common/runtime_error.h"
 #include "library/opened_folder.h"
 #include "common/path_anchor.h"
@@ -26,6 +32,18 @@ std::string withoutTrailingSeparators(const std::string& path) {
 bool FileSystem::FileExists(const std::string& path) const { return hasType(path, S_IFREG); }
 
 bool FileSystem::FolderExists(const std::string& path) const { return hasType(path, S_IFDIR); }
+
+bool FileSystem::PathExists(const std::string& path) const {
+  struct stat status {};
+  return PathAnchor(path).stat(status, false);
+}
+
+std::size_t FileSystem::MaxNameLength(const std::string& folder) const {
+  const PathAnchor anchor(folder);
+  const FileDescriptor fd(::openat(anchor.folder(), anchor.rest(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const long limit = fd.isOpen() ? ::fpathconf(fd.get(), _PC_NAME_MAX) : -1;
+  return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
 
 TextStream FileSystem::OpenTextFile(const std::string& path) const {
   const PathAnchor anchor(path);
@@ -87,6 +105,14 @@ void FileSystem::CopyFile(const std::string& source, const std::string& destinat
         for (std::string_view block; !(block = from.ReadBlock()).empty();) write(block);
       },
       metadata, overwrite);
+}
+
+void FileSystem::DeleteFile(const std::string& path) const {
+  const PathAnchor anchor(path);
+  if (anchor.error() != 0) throw errorFromErrno(anchor.error(), "Cannot delete", path);
+  if (::unlinkat(anchor.folder(), anchor.rest(), 0) != 0 && errno != ENOENT) {
+    throw errorFromErrno(errno, "Cannot delete", path);
+  }
 }
 
 void FileSystem::WriteWholeFile(const std::string& path, std::string_view bytes) const {

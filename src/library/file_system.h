@@ -79,6 +79,10 @@ class FileSystem {
   bool FileExists(const std::string& path) const;
   // True only for an existing folder (after following links).
   bool FolderExists(const std::string& path) const;
+  // True for anything at the path, a dangling link too.
+  bool PathExists(const std::string& path) const;
+  // The longest name the file system of a folder allows.
+  std::size_t MaxNameLength(const std::string& folder) const;
 
   // Opens an existing regular file for reading; never creates one.
   // Missing: 53; not a regular file: 75; no permission: 70.
@@ -101,6 +105,8 @@ class FileSystem {
   // overwrite is true, otherwise it fails with error 58. A new destination
   // gets the source's permission bits.
   void CopyFile(const std::string& source, const std::string& destination, bool overwrite = true) const;
+  // Removes a file; a missing one is no failure.
+  void DeleteFile(const std::string& path) const;
   // Replaces the file's content atomically (see replaceFileContents).
   void WriteWholeFile(const std::string& path, std::string_view bytes) const;
 };

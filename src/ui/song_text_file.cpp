@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 
 #include "common/runtime_error.h"
 #include "library/file_system.h"
@@ -66,8 +65,23 @@ void discardBackupOfUnchangedSong(const std::string& path, const std::string& ba
   } catch (const RuntimeError&) {
     return;  // the save's own error is the one the caller reports
   }
-  std::error_code ignored;
-  std::filesystem::remove(backup, ignored);
+  try {
+    fileSystem().DeleteFile(backup);
+  } catch (const RuntimeError&) {
+    // A backup that cannot be removed is only one file too many.
+  }
+}
+
+// The backup's name must fit the file system; checked before anything is
+// written.
+void checkBackupNameFits(const std::string& songPath, const std::string& backup) {
+  const FileSystem& files = fileSystem();
+  const std::size_t length = files.GetFileName(backup).size();
+  const std::size_t limit = files.MaxNameLength(files.GetParentFolderName(backup));
+  if (length <= limit) return;
+  throw RuntimeError(err::PathFileAccess, "\"" + songPath + "\" cannot be saved: the name of its backup would be " +
+                                              std::to_string(length) + " bytes long, and the file system allows " +
+                                              std::to_string(limit));
 }
 
 std::size_t longestLine(std::string_view bytes) {
@@ -134,10 +148,9 @@ std::string SaveSongTextFile(const std::string& path, std::string_view text, con
 }
 
 std::string SaveSongFile(const std::string& path, std::string_view bytes, const std::tm& localTime) {
-  const std::string backup = backupPathFor(path, localTime, [](const std::string& candidate) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
-  });
+  const std::string backup = backupPathFor(
+      path, localTime, [](const std::string& candidate) { return fileSystem().PathExists(candidate); });
+  checkBackupNameFits(path, backup);
   fileSystem().CopyFile(path, backup, false);
   try {
     fileSystem().WriteWholeFile(path, bytes);

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cctype>
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "common/runtime_error.h"
 #include "support/temp_folder.h"
@@ -83,6 +88,44 @@ TEST_F(ReplaceFileContents, FailureAtEveryStepLeavesTheOldFileWhole) {
         EXPECT_EQ(readFile(file), "original");
       }
       EXPECT_EQ(entriesIn(folder.path()), hardLinked ? 2 : 1) << "a temporary file was left behind";
+    }
+  }
+}
+
+// Whether a name could pass for a song: it ends in "txt", in any case.
+bool endsInTxt(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.ends_with("txt");
+}
+
+TEST_F(ReplaceFileContents, AProgramKilledAtAnyStepLeavesNothingThatCouldPassForASong) {
+  for (const bool unnamedFiles : {true, false}) {
+    for (const WriteStep killedAt : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+      TempFolder folder;
+      const std::string file = folder.write("song.txt", "original");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        bool firstCreate = true;
+        setWriteFaultHook([&](WriteStep step, const std::string&) {
+          // A file system without unnamed files refuses the first create.
+          if (step == WriteStep::Create && std::exchange(firstCreate, false) && !unnamedFiles) return EOPNOTSUPP;
+          if (step == killedAt) ::raise(SIGKILL);
+          return 0;
+        });
+        replaceFileContents(file, "replacement");
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(readFile(file), "original");
+      for (const std::string& name : test::namesIn(folder.path())) {
+        if (name == "song.txt") continue;
+        EXPECT_FALSE(unnamedFiles) << name << " left after a kill at step " << static_cast<int>(killedAt);
+        EXPECT_FALSE(endsInTxt(name)) << name;
+        EXPECT_LE(name.size(), 24u) << name;
+      }
     }
   }
 }

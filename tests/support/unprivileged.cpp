@@ -1,5 +1,7 @@
 #include "support/unprivileged.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <exception>
@@ -22,6 +24,23 @@ Unprivileged::~Unprivileged() {
   if (!m_dropped) return;
   // The saved user id is still root, so the effective ids can go back.
   if (::seteuid(0) != 0 || ::setegid(0) != 0) std::terminate();
+}
+
+bool runAsNobodyInGroups(const std::vector<gid_t>& groups, const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    try {
+      work();
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void giveToUnprivilegedUser(const std::string& path) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace melvo::test {
 
@@ -18,6 +22,11 @@ class Unprivileged {
  private:
   bool m_dropped = false;
 };
+
+// Runs work in a child process as "nobody" with the given supplementary
+// groups (the test must run as root); returns whether it ran to its end
+// without an exception.
+bool runAsNobodyInGroups(const std::vector<gid_t>& groups, const std::function<void()>& work);
 
 // Makes the user that Unprivileged runs as the owner of a file or folder
 // (only when running as root).

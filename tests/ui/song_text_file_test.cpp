@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <tuple>
 
 #include "common/runtime_error.h"
+#include "support/deep_tree.h"
 #include "support/temp_folder.h"
 #include "support/test_time.h"
+#include "support/unprivileged.h"
 
 namespace melvo {
 namespace {
@@ -95,6 +102,88 @@ TEST(SongTextFile, TheViewerRefusesFilesBeyondItsLimitsNamingFileSizeAndLimit) {
   }
   lines += std::string(kMaxViewerFileBytes - lines.size(), 'b');
   EXPECT_EQ(LoadSongTextFile(dir.write("largest.txt", lines)).bytes, lines);
+}
+
+// An access control list that lets user 1000 read besides the owner, the
+// group and the others, in the form the system stores it.
+std::string aclLettingUser1000Read() {
+  std::string acl;
+  const auto add32 = [&acl](std::uint32_t v) { acl.append(reinterpret_cast<const char*>(&v), 4); };
+  const auto entry = [&](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+    acl.append(reinterpret_cast<const char*>(&tag), 2);
+    acl.append(reinterpret_cast<const char*>(&permissions), 2);
+    add32(id);
+  };
+  add32(2);                      // version
+  entry(0x01, 6, 0xFFFFFFFF);    // owner rw
+  entry(0x02, 4, 1000);          // user 1000 r
+  entry(0x04, 6, 0xFFFFFFFF);    // group rw
+  entry(0x10, 6, 0xFFFFFFFF);    // mask rw
+  entry(0x20, 4, 0xFFFFFFFF);    // others r
+  return acl;
+}
+
+std::string attribute(const std::string& path, const char* name) {
+  std::string value(256, '\0');
+  const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+  value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+  return value;
+}
+
+TEST(SongTextFile, SaveKeepsTheGroupAttributesAndAccessListOfSongAndBackup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving the song to another user and group needs root";
+  constexpr gid_t kSharedGroup = 4242;
+  test::TempFolder dir;
+  const std::string folder = dir.makeFolder("songs");
+  const std::string song = dir.write("songs/song.txt", "#TITLE:Old\r\n");
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  ASSERT_EQ(::chown(song.c_str(), 65534, kSharedGroup), 0);
+  const std::string acl = aclLettingUser1000Read();
+  ASSERT_EQ(::setxattr(song.c_str(), "user.comment", "kept", 4, 0), 0);
+  ASSERT_EQ(::setxattr(song.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
+  ASSERT_EQ(::chmod(song.c_str(), 0664), 0);
+
+  // Saved by its owner, who is a member of the song's group.
+  ASSERT_TRUE(test::runAsNobodyInGroups({kSharedGroup}, [&] { SaveSongTextFile(song, "#TITLE:New\n", {}, moment()); }));
+  EXPECT_EQ(readFile(song), "#TITLE:New\r\n");
+  for (const std::string& file : {song, song + ".20261207140509"}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+    EXPECT_EQ(status.st_gid, kSharedGroup) << file;
+    EXPECT_EQ(status.st_mode & 07777, 0664u) << file;
+    EXPECT_EQ(attribute(file, "user.comment"), "kept") << file;
+    EXPECT_EQ(attribute(file, "system.posix_acl_access"), acl) << file;
+  }
+}
+
+TEST(SongTextFile, LongNamesAndPathsSaveAndANameWithoutRoomForItsBackupIsRefused) {
+  test::TempFolder dir;
+  // Its backup name takes the 255 bytes the file system allows.
+  const std::string longest = dir.write(std::string(236, 'n') + ".txt", "old");
+  SaveSongTextFile(longest, "new", {}, moment());
+  EXPECT_EQ(readFile(longest), "new");
+  EXPECT_EQ(readFile(longest + ".20261207140509"), "old");
+
+  const std::string tooLong = dir.write(std::string(237, 'n') + ".txt", "old");
+  try {
+    SaveSongTextFile(tooLong, "new", {}, moment());
+    ADD_FAILURE() << "saved without a backup";
+  } catch (const RuntimeError& refusal) {
+    EXPECT_NE(refusal.description().find(tooLong), std::string::npos) << refusal.description();
+    EXPECT_NE(refusal.description().find("backup would be 256 bytes long"), std::string::npos);
+  }
+  EXPECT_EQ(readFile(tooLong), "old");
+  EXPECT_EQ(test::namesIn(dir.path()).size(), 3u);
+
+  // A song whose path is longer than one system call takes.
+  const test::DeepTree tree(dir.makeFolder("deep"), 2100, [](int level) -> std::optional<std::string> {
+    return level == 2100 ? std::optional<std::string>("old") : std::nullopt;
+  });
+  const std::string deep = tree.bottom() + "/s.txt";
+  ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
+  SaveSongTextFile(deep, "new", {}, moment());
+  EXPECT_EQ(LoadSongTextFile(deep).bytes, "new");
+  EXPECT_EQ(LoadSongTextFile(deep + ".20261207140509").bytes, "old");
 }
 
 TEST(SongTextFile, SaveOfAVanishedSongWritesNothing) {

@@ -140,10 +140,18 @@ TextStream openTextFileAt(int folder, const char* relative, const std::string& p
 
 std::string fullFolderPath(const std::string& path) {
   std::error_code failure;
-  std::string full = std::filesystem::absolute(path, failure).native();
+  const std::string absolute = std::filesystem::absolute(path, failure).native();
   if (failure) throw errorFromErrno(failure.value(), "Cannot find the folder", path);
-  while (full.size() > 1 && full.back() == '/') full.pop_back();
-  return full;
+  // "." and empty components name nothing; ".." stays, as a link may stand
+  // before it.
+  std::string full;
+  for (std::size_t start = 0; start <= absolute.size();) {
+    const std::size_t end = std::min(absolute.find('/', start), absolute.size());
+    const std::string_view component(absolute.data() + start, end - start);
+    if (!component.empty() && component != ".") (full += '/') += component;
+    start = end + 1;
+  }
+  return full.empty() ? "/" : full;
 }
 
 }  // namespace melvo

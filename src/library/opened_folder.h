@@ -53,8 +53,9 @@ TextStream openTextFileAt(int folder, const char* relative, const std::string& p
 // Turns a failed open of a file into its error (53 for a missing file).
 RuntimeError fileOpenError(int errnoValue, const std::string& path);
 
-// The full path of a folder: made absolute (links are not resolved) and
-// without trailing separators, except for the root "/".
+// The full path of a folder: made absolute (links are not resolved), without
+// "." components, repeated or trailing separators (the root stays "/");
+// ".." components are kept.
 std::string fullFolderPath(const std::string& path);
 
 }  // namespace melvo

@@ -11,7 +11,8 @@ std::string ReadIniValue(const std::string& iniPath, const std::string& section,
 
 // Sets key=value in section, adding the key as the section's first entry or
 // the section at the end of the file, then normalises blank lines. The file
-// is replaced atomically.
+// is replaced atomically. A section, key or value holding a line break is
+// refused with error 5 and nothing is written.
 void WriteIniValue(const std::string& iniPath, const std::string& section, const std::string& key,
                    const std::string& value);
 

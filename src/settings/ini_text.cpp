@@ -61,6 +61,8 @@ void normalise(std::string& text) {
 
 }  // namespace
 
+bool isStorableIniText(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
 std::string findIniValue(std::string_view text, std::string_view section, std::string_view key) {
   const std::string header = "[" + lowerAscii(section) + "]";
   const std::string entryStart = lowerAscii(key) + "=";

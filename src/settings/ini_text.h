@@ -13,6 +13,10 @@ namespace melvo {
 // line holding "[" ends the section.
 std::string findIniValue(std::string_view text, std::string_view section, std::string_view key);
 
+// Whether a section, key or value can be stored: one holding CR or LF would
+// be read back as lines of its own.
+bool isStorableIniText(std::string_view text);
+
 // The whole settings text after setting key=value in section: a new key
 // becomes the section's first entry, a new section goes to the end after one
 // blank line. Blank lines are then normalised and the text ends with exactly

@@ -14,6 +14,7 @@
 #include "common/number_text.h"
 #include "library/frm_response.h"
 #include "library/song_file_tools.h"
+#include "settings/ini_text.h"
 #include "shell/error_message.h"
 #include "shell/frm_main.h"
 #include "shell/placement.h"
@@ -154,6 +155,11 @@ void frmFileList::browse() {
   std::string folder = QFile::encodeName(chosen).toStdString();
   if (!folder.ends_with('/')) folder += '/';
   setSongFolder(folder);
+  if (!isStorableIniText(folder)) {
+    showError(this, tr("The song folder is listed, but it cannot be remembered for the next start."),
+              tr("Its name holds a line break, which the settings file cannot keep: %1").arg(fromCore(folder)));
+    return;
+  }
   frame().writeSetting(kFoldersSection, "LastSongFolder", folder);
 }
 

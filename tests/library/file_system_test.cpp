@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/runtime_error.h"
+#include "support/error_number.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -16,22 +17,13 @@ namespace {
 
 using test::modeOf;
 using test::readFile;
+using test::errorNumberOf;
 using test::TempFolder;
 
 std::vector<std::string> namesOf(const std::vector<FolderEntry>& entries) {
   std::vector<std::string> names;
   for (const FolderEntry& entry : entries) names.push_back(entry.name);
   return names;
-}
-
-template <typename Call>
-int errorNumberOf(Call&& call) {
-  try {
-    call();
-  } catch (const RuntimeError& failure) {
-    return failure.number();
-  }
-  return 0;
 }
 
 TEST(FileSystemTest, GetFolderListsFilesAndFoldersInByteOrderAfterFollowingLinks) {

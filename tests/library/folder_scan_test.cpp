@@ -84,6 +84,14 @@ TEST_F(BuildFileListTest, ListsSongsOfAFolderFirstThenEachSubFolderDepthFirst) {
   scan("lib");
   std::filesystem::current_path(before);
   EXPECT_EQ(rows.rows, plain);
+  // "." and repeated separators name nothing; ".." stays (a link may lead
+  // there).
+  for (const std::string& spelling : {"/" + lib + "/./", dir.path() + "//./lib//"}) {
+    scan(spelling);
+    EXPECT_EQ(rows.rows, plain) << spelling;
+  }
+  scan(lib + "/z/..");
+  EXPECT_EQ(rows.rows[0][1], lib + "/z/..");
 }
 
 TEST_F(BuildFileListTest, OnlyRegularFilesAreSongsAndLinksAreFollowed) {

@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <functional>
 
 #include "common/runtime_error.h"
+#include "support/error_number.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -16,24 +18,10 @@ namespace fs = std::filesystem;
 namespace melvo {
 namespace {
 
+using test::errorNumberOf;
+using test::giveToUnprivilegedUser;
 using test::readFile;
 using test::TempFolder;
-
-// Gives a file or folder to the user that Unprivileged runs as.
-void giveToUnprivilegedUser(const std::string& path) {
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-  }
-}
-
-int errorNumberOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(IniFile, WritesFromNothingGiveTheDocumentedLayout) {
   TempFolder dir;
@@ -103,6 +91,33 @@ TEST(IniFile, FileSystemFailuresReachTheCaller) {
   const std::string fifo = dir.at("fifo.ini");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   EXPECT_EQ(errorNumberOf([&] { ReadIniValue(fifo, "S", "K"); }), err::PathFileAccess);
+}
+
+TEST(IniFile, ALinkToAFifoOrDeviceIsNeverOpened) {
+  TempFolder dir;
+  const std::string fifo = dir.at("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const int watch = ::inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+  fs::create_symlink(fifo, dir.at("melvos.ini"));
+  fs::create_symlink("/dev/null", dir.at("device.ini"));
+  EXPECT_EQ(errorNumberOf([&] { ReadIniValue(dir.at("melvos.ini"), "S", "K"); }), err::PathFileAccess);
+  EXPECT_EQ(errorNumberOf([&] { WriteIniValue(dir.at("melvos.ini"), "S", "K", "1"); }), err::PathFileAccess);
+  EXPECT_EQ(errorNumberOf([&] { ReadIniValue(dir.at("device.ini"), "S", "K"); }), err::PathFileAccess);
+  char events[256];
+  EXPECT_LT(::read(watch, events, sizeof events), 0) << "the FIFO was opened";
+  ::close(watch);
+}
+
+TEST(IniFile, AValueWithALineBreakIsNeverWritten) {
+  TempFolder dir;
+  const std::string ini = dir.at("melvos.ini");
+  WriteIniValue(ini, "Folders", "LastSongFolder", "/music/");
+  const std::string before = readFile(ini);
+  EXPECT_EQ(errorNumberOf([&] { WriteIniValue(ini, "Folders", "LastSongFolder", "/new\r\n[Position]\r\nLeft=-4"); }),
+            err::InvalidArgument);
+  EXPECT_EQ(errorNumberOf([&] { WriteIniValue(ini, "Folders", "LastSongFolder", "/a\nb/"); }), err::InvalidArgument);
+  EXPECT_EQ(readFile(ini), before);
 }
 
 }  // namespace

@@ -121,6 +121,20 @@ TEST_F(SongListTest, BrowseStoresTheFolderWithASeparatorAndCancelChangesNothing)
   EXPECT_TRUE(list().model().rowAt(0).checked) << "a cancelled Browse must not rescan";
 }
 
+TEST_F(SongListTest, AFolderWhoseNameHoldsALineBreakIsScannedButNotRemembered) {
+  const std::string folder = dir.makeFolder("new\r\n[Position]\r\nLeft=-49995000");
+  writeSong(folder.substr(dir.path().size() + 1) + "/a.txt", "#ARTIST:Inside");
+  start();
+  const std::string before = test::readFile(iniPath);
+  pickedFolder = QString::fromStdString(folder);
+  list().browse();
+  waitForScan();
+  EXPECT_EQ(list().model().rowCount(), 1);
+  ASSERT_NE(messageBox("errorMessage"), nullptr);
+  EXPECT_TRUE(messageBox("errorMessage")->text().contains("cannot be remembered"));
+  EXPECT_EQ(test::readFile(iniPath), before);
+}
+
 TEST_F(SongListTest, SelectAllThenANewFolderGivesUncheckedRows) {
   writeSong("songs/a.txt", "#ARTIST:A");
   writeSong("songs/b.txt", "#ARTIST:B");

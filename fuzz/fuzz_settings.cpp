@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/runtime_error.h"
 #include "fuzz_check.h"
 #include "scratch_folder.h"
 #include "settings/ini_file.h"
+#include "settings/ini_text.h"
 
 namespace melvo::fuzz {
 namespace {
@@ -101,6 +103,18 @@ void checkWithinLimits(const std::string& iniPath, const Setting& setting, std::
   }
 }
 
+// A line break in a name or the value would be read back as lines of
+// their own: the write is refused and the file stays as it was.
+void checkRefused(const std::string& iniPath, const Setting& setting, std::string_view before) {
+  try {
+    WriteIniValue(iniPath, setting.section, setting.key, setting.value);
+    fail("wrote a line break: " + describe(setting, before, readScratchFile(iniPath)));
+  } catch (const RuntimeError& refusal) {
+    if (refusal.number() != err::InvalidArgument) fail("refused with error " + std::to_string(refusal.number()));
+  }
+  if (readScratchFile(iniPath) != before) fail("refused write changed the file: " + describe(setting, before, ""));
+}
+
 }  // namespace
 }  // namespace melvo::fuzz
 
@@ -117,6 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string iniPath = scratchPath("melvos.ini");
   writeScratchFile(iniPath, before);
   ReadIniValue(iniPath, setting.section, setting.key);
+  if (!isStorableIniText(setting.section) || !isStorableIniText(setting.key) || !isStorableIniText(setting.value)) {
+    checkRefused(iniPath, setting, before);
+    return 0;
+  }
   WriteIniValue(iniPath, setting.section, setting.key, setting.value);
   const std::string after = readScratchFile(iniPath);
   if (!isNormalised(after)) fail("not normalised after writing " + describe(setting, before, after));

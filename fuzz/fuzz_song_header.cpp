@@ -32,17 +32,22 @@ struct Outcome {
 bool operator==(const Outcome& a, const Outcome& b) { return a.value == b.value && a.error == b.error; }
 
 // The header: the run of lines from the first that begin with "#", after a
-// byte-order mark at the very start. CR LF, LF and a lone CR each end a line.
+// byte-order mark at the very start, up to kMaxHeaderBytes. CR LF, LF and a
+// lone CR each end a line.
 std::vector<std::string_view> headerLinesOf(std::string_view file) {
   if (file.starts_with(kByteOrderMark)) file.remove_prefix(kByteOrderMark.size());
   std::vector<std::string_view> lines;
   std::size_t start = 0;
+  std::size_t used = 0;
   for (std::size_t i = 0; i <= file.size(); ++i) {
     const bool atEnd = i == file.size();
     if (!atEnd && file[i] != '\r' && file[i] != '\n') continue;
     if (atEnd && start == file.size()) break;
     const std::string_view line = file.substr(start, i - start);
-    if (!line.starts_with('#')) break;
+    // Each line takes its bytes and one for its break; the header ends
+    // before a line that would take it to the limit.
+    used += line.size() + 1;
+    if (!line.starts_with('#') || used > kMaxHeaderBytes) break;
     lines.push_back(line);
     if (!atEnd && file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') ++i;
     start = i + 1;

@@ -30,8 +30,10 @@ SongHeader::SongHeader(TextStream stream) : m_stream(std::move(stream)) {}
 bool SongHeader::readHeaderLine() {
   if (m_ended) return false;
   if (!m_stream.AtEndOfStream()) {
-    std::optional<std::string> line = m_stream.ReadLineUpTo(kMaxHeaderBytes - m_lines.size());
-    if (line && m_lines.empty() && line->starts_with(kUtf8Bom)) line->erase(0, kUtf8Bom.size());
+    // The first line may begin with a byte-order mark, which is no part of it.
+    const std::size_t mark = m_lines.empty() ? kUtf8Bom.size() : 0;
+    std::optional<std::string> line = m_stream.ReadLineUpTo(kMaxHeaderBytes - m_lines.size() + mark);
+    if (line && mark > 0 && line->starts_with(kUtf8Bom)) line->erase(0, kUtf8Bom.size());
     if (line && line->starts_with('#') && m_lines.size() + line->size() < kMaxHeaderBytes) {
       m_lines += *line;
       m_lines += '\n';

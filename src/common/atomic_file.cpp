@@ -10,6 +10,7 @@
 
 #include "common/file_descriptor.h"
 #include "common/path_anchor.h"
+#include "common/path_text.h"
 #include "common/runtime_error.h"
 
 namespace melvo {
@@ -45,16 +46,11 @@ struct Place {
   std::string path;  // the whole path, for messages
 };
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 Place openPlace(const std::string& path) {
-  const std::string folder = folderOf(path);
-  const std::string name = path.substr(path.rfind('/') + 1);
+  const std::string name = fileNameOf(path);
   if (name.empty()) throw errorFromErrno(EISDIR, "Cannot write", path);
+  const std::string parent = parentFolderOf(path);
+  const std::string folder = parent.empty() ? "." : parent;
   const PathAnchor anchor(folder);
   if (anchor.error() != 0) throw errorFromErrno(anchor.error(), "Cannot write", path);
   FileDescriptor fd(::openat(anchor.folder(), anchor.rest(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -77,7 +73,7 @@ Place resolveLinks(const std::string& path) {
     const ssize_t length = ::readlinkat(place.folder.get(), place.name.c_str(), target.data(), target.size());
     if (length < 0) throw errorFromErrno(errno, "Cannot follow the link", current);
     target.resize(static_cast<std::size_t>(length));
-    current = target.starts_with('/') ? target : folderOf(current) + "/" + target;
+    current = target.starts_with('/') ? target : joinPath(parentFolderOf(current), target);
   }
   throw errorFromErrno(ELOOP, "Cannot follow the link", path);
 }

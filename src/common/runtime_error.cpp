@@ -38,8 +38,18 @@ int errorNumberFor(int errnoValue) {
 }  // namespace
 
 RuntimeError errorFromErrno(int errnoValue, const std::string& operation, const std::string& path) {
-  return RuntimeError(errorNumberFor(errnoValue),
-                      operation + " \"" + path + "\": " + std::strerror(errnoValue));
+  return RuntimeError(errorNumberFor(errnoValue), operation + " \"" + path + "\": " + std::strerror(errnoValue));
+}
+
+RuntimeError fileOpenError(int errnoValue, const std::string& path) {
+  if (errnoValue == ENOENT) return RuntimeError(err::FileNotFound, "File not found \"" + path + "\"");
+  return errorFromErrno(errnoValue, "Cannot open", path);
+}
+
+RuntimeError folderOpenError(int errnoValue, const std::string& path) {
+  if (errnoValue == ENOTDIR) return RuntimeError(err::PathNotFound, "Path not found \"" + path + "\": not a folder");
+  if (errnoValue == ENOENT) return RuntimeError(err::PathNotFound, "Path not found \"" + path + "\"");
+  return errorFromErrno(errnoValue, "Cannot open the folder", path);
 }
 
 }  // namespace melvo

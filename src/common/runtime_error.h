@@ -40,4 +40,9 @@ class RuntimeError : public std::runtime_error {
 // the operation, the path and the operating system's own reason.
 RuntimeError errorFromErrno(int errnoValue, const std::string& operation, const std::string& path);
 
+// The same for a failed open of a file (53 for a missing one) and of a
+// folder (76 for a missing one or one that is no folder).
+RuntimeError fileOpenError(int errnoValue, const std::string& path);
+RuntimeError folderOpenError(int errnoValue, const std::string& path);
+
 }  // namespace melvo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii.h"
 #include "common/runtime_error.h"
 
 namespace melvo {
@@ -24,8 +25,6 @@ void checkSize(std::int64_t characters, const char* what) {
                                                    std::to_string(index) + " of " + std::to_string(length) +
                                                    " characters in a text of " + std::to_string(textLength));
 }
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 

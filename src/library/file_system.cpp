@@ -12,26 +12,19 @@
 #include "common/runtime_error.h"
 #include "library/opened_folder.h"
 #include "common/path_anchor.h"
+#include "common/path_text.h"
 
 namespace melvo {
 namespace {
 
-bool hasType(const std::string& path, mode_t type) {
+bool isRegularFile(const std::string& path) {
   struct stat status {};
-  return PathAnchor(path).stat(status) && (status.st_mode & S_IFMT) == type;
-}
-
-std::string withoutTrailingSeparators(const std::string& path) {
-  const std::size_t last = path.find_last_not_of('/');
-  if (last == std::string::npos) return path.empty() ? path : "/";
-  return path.substr(0, last + 1);
+  return PathAnchor(path).stat(status) && S_ISREG(status.st_mode);
 }
 
 }  // namespace
 
-bool FileSystem::FileExists(const std::string& path) const { return hasType(path, S_IFREG); }
-
-bool FileSystem::FolderExists(const std::string& path) const { return hasType(path, S_IFDIR); }
+bool FileSystem::FileExists(const std::string& path) const { return isRegularFile(path); }
 
 bool FileSystem::PathExists(const std::string& path) const {
   struct stat status {};
@@ -48,44 +41,21 @@ std::size_t FileSystem::MaxNameLength(const std::string& folder) const {
 TextStream FileSystem::OpenTextFile(const std::string& path) const {
   const PathAnchor anchor(path);
   if (anchor.error() != 0) throw fileOpenError(anchor.error(), path);
+  refuseUnlessRegularFile(anchor.folder(), anchor.rest(), path);
   return openTextFileAt(anchor.folder(), anchor.rest(), path);
 }
 
-std::string FileSystem::GetParentFolderName(const std::string& path) const {
-  const std::string trimmed = withoutTrailingSeparators(path);
-  const std::size_t separator = trimmed.rfind('/');
-  if (trimmed == "/" || separator == std::string::npos) return "";
-  return separator == 0 ? "/" : withoutTrailingSeparators(trimmed.substr(0, separator));
-}
+std::string FileSystem::GetParentFolderName(const std::string& path) const { return parentFolderOf(path); }
 
-std::string FileSystem::GetFileName(const std::string& path) const {
-  const std::string trimmed = withoutTrailingSeparators(path);
-  if (trimmed == "/") return "";
-  return trimmed.substr(trimmed.rfind('/') + 1);
-}
+std::string FileSystem::GetFileName(const std::string& path) const { return fileNameOf(path); }
 
 std::string FileSystem::BuildPath(const std::string& folder, const std::string& name) const {
-  if (folder.empty()) return name;
-  const bool folderEnds = folder.back() == '/';
-  const bool nameStarts = !name.empty() && name.front() == '/';
-  if (folderEnds && nameStarts) return folder + name.substr(1);
-  if (folderEnds || nameStarts) return folder + name;
-  return folder + "/" + name;
+  return joinPath(folder, name);
 }
 
-Folder FileSystem::GetFolder(const std::string& path) const {
+OpenedFolder FileSystem::GetFolder(const std::string& path) const {
   if (path.empty()) throw RuntimeError(err::InvalidArgument, "Invalid procedure call or argument: no folder given");
-  Folder result;
-  result.path = fullFolderPath(path);
-  const OpenedFolder folder(result.path);
-  result.device = folder.device();
-  result.inode = folder.inode();
-  std::vector<std::string> files;
-  std::vector<std::string> subFolders;
-  folder.list(files, subFolders);
-  for (const std::string& name : files) result.files.push_back({name, BuildPath(result.path, name)});
-  for (const std::string& name : subFolders) result.subFolders.push_back({name, BuildPath(result.path, name)});
-  return result;
+  return OpenedFolder(fullFolderPath(path));
 }
 
 std::string FileSystem::ReadWholeFile(const std::string& path, std::size_t maxBytes) const {

@@ -9,66 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/atomic_file.h"
+#include "library/opened_folder.h"
+#include "library/text_stream.h"
 
 namespace melvo {
-
-// A file or folder directly inside a folder.
-struct FolderEntry {
-  std::string name;  // the name only
-  std::string path;  // the folder's path, "/", the name
-};
-
-// What a folder holds when it is looked up.
-struct Folder {
-  std::string path;  // full path, no trailing separator (except the root "/")
-  dev_t device = 0;  // device and inode tell one folder from another,
-  ino_t inode = 0;   // also when it is reached through a link
-  std::vector<FolderEntry> files;       // regular files (after following links), byte order of names
-  std::vector<FolderEntry> subFolders;  // folders (after following links), byte order of names
-};
-
-// Reads a file line by line. CR LF, LF and a lone CR each end a line.
-class TextStream {
- public:
-  explicit TextStream(int fd, std::string path);
-  TextStream(TextStream&& other) noexcept;
-  TextStream& operator=(TextStream&&) = delete;
-  TextStream(const TextStream&) = delete;
-  ~TextStream();
-
-  // The next line without its line break; past the end fails with error 62.
-  std::string ReadLine();
-  // The same for a line of at most maxLength bytes; nothing for a longer
-  // one, of which no more than maxLength bytes are read.
-  std::optional<std::string> ReadLineUpTo(std::size_t maxLength);
-  // Everything from the current position to the end of the file; a file
-  // with more than maxBytes left fails with error 6 and is not read further.
-  std::string ReadAll(std::size_t maxBytes = std::string::npos);
-  // The bytes that come next, as many as one read brings; empty at the end.
-  // They stay valid until the next read.
-  std::string_view ReadBlock();
-  // The file's permission bits, group and extended attributes.
-  FileMetadata Metadata() const;
-  bool AtEndOfStream();
-  // The size of the file as it is now.
-  std::uint64_t Size() const;
-  void Close();
-  // The path the stream was opened with, for messages.
-  const std::string& path() const { return m_path; }
-
- private:
-  bool fill();
-  void skipLineFeed();
-  bool readLineInto(std::string& line, std::size_t maxLength);
-
-  int m_fd;
-  std::string m_path;
-  std::vector<char> m_buffer;
-  std::size_t m_pos = 0;
-  std::size_t m_end = 0;
-  bool m_eof = false;
-};
 
 // The one service through which the program reaches files and folders.
 // Failures are RuntimeErrors whose description names the path and the
@@ -77,8 +21,6 @@ class FileSystem {
  public:
   // True only for an existing regular file (after following links).
   bool FileExists(const std::string& path) const;
-  // True only for an existing folder (after following links).
-  bool FolderExists(const std::string& path) const;
   // True for anything at the path, a dangling link too.
   bool PathExists(const std::string& path) const;
   // The longest name the file system of a folder allows.
@@ -95,9 +37,10 @@ class FileSystem {
   // Folder and name joined with one "/".
   std::string BuildPath(const std::string& folder, const std::string& name) const;
 
-  // An empty path fails with 5, a path that names no folder with 76,
-  // a folder that cannot be listed with 70 (or the system's number).
-  Folder GetFolder(const std::string& path) const;
+  // The folder at a path, opened, with its full path (see fullFolderPath).
+  // An empty path fails with 5, a path that names no folder with 76, a
+  // folder that cannot be opened with 70 (or the system's number).
+  OpenedFolder GetFolder(const std::string& path) const;
 
   // A file with more than maxBytes fails with error 6.
   std::string ReadWholeFile(const std::string& path, std::size_t maxBytes = std::string::npos) const;

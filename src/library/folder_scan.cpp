@@ -5,7 +5,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "common/ascii.h"
 #include "common/runtime_error.h"
+#include "library/file_system.h"
 #include "library/opened_folder.h"
 #include "library/song_file_tools.h"
 #include "library/song_header.h"
@@ -15,9 +17,6 @@ namespace {
 
 // The tags shown in the song list, for sub-items 2 to 5.
 const std::array<std::string, 4> kListedTags = {"#ARTIST", "#TITLE", "#GENRE", "#EDITION"};
-
-// Letter case is folded for ASCII only, whatever the locale.
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isSongFileName(const std::string& name) {
   if (name.size() < 3) return false;
@@ -76,8 +75,9 @@ ScanResult FolderScan::run(const std::string& folderPath) {
   std::optional<OpenedFolder> folder;
   PendingFolder root;
   try {
-    root.path = fullFolderPath(folderPath);
+    root.path = folderPath;
     list(folder, root);
+    root.path = folder->path();
   } catch (const RuntimeError& failure) {
     throw failure.prefixed(kLibraryErrorPrefix);
   }
@@ -113,7 +113,7 @@ void FolderScan::walkSubFolders() {
 // Opens the folder at pending.path and lists it, unless it has been entered
 // before in this scan (through a link); false then.
 bool FolderScan::list(std::optional<OpenedFolder>& folder, PendingFolder& pending) {
-  folder.emplace(pending.path);
+  folder.emplace(fileSystem().GetFolder(pending.path));
   if (!m_entered.insert({folder->device(), folder->inode()}).second) return false;
   folder->list(m_files, pending.subFolders);
   return true;

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "library/song_file_tools.h"
+#include "library/validate_song_tags.h"
 #include "shell/mdi_child.h"
 
 class QPlainTextEdit;

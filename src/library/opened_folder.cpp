@@ -15,12 +15,6 @@
 namespace melvo {
 namespace {
 
-RuntimeError folderOpenError(int errnoValue, const std::string& path) {
-  if (errnoValue == ENOTDIR) return RuntimeError(err::PathNotFound, "Path not found \"" + path + "\": not a folder");
-  if (errnoValue == ENOENT) return RuntimeError(err::PathNotFound, "Path not found \"" + path + "\"");
-  return errorFromErrno(errnoValue, "Cannot open the folder", path);
-}
-
 int openFolder(const std::string& path) {
   const PathAnchor anchor(path);
   if (anchor.error() != 0) throw folderOpenError(anchor.error(), path);
@@ -55,25 +49,27 @@ bool isSelfOrParent(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// Absolute, without "." or empty components and without a trailing
+// separator: as the folders of a scan are.
+bool isFullFolderPath(std::string_view path) {
+  if (path == "/") return true;
+  if (!path.starts_with('/') || path.ends_with('/') || path.ends_with("/.")) return false;
+  return path.find("//") == std::string_view::npos && path.find("/./") == std::string_view::npos;
+}
+
 }  // namespace
 
 OpenedFolder::OpenedFolder(const std::string& path) : m_path(path), m_fd(openFolder(path)) {
   struct stat status {};
-  if (::fstat(m_fd, &status) != 0) {
-    const int failure = errno;
-    ::close(m_fd);
-    throw errorFromErrno(failure, "Cannot open the folder", path);
-  }
+  if (::fstat(m_fd.get(), &status) != 0) throw errorFromErrno(errno, "Cannot open the folder", path);
   m_device = status.st_dev;
   m_inode = status.st_ino;
 }
 
-OpenedFolder::~OpenedFolder() { ::close(m_fd); }
-
 std::vector<std::pair<dev_t, ino_t>> OpenedFolder::ancestors() const {
   std::vector<std::pair<dev_t, ino_t>> found;
   std::pair<dev_t, ino_t> below(m_device, m_inode);
-  int folder = ::openat(m_fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int folder = ::openat(m_fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
   struct stat status {};
   // The walk ends at the root, which is its own parent.
   while (folder >= 0 && ::fstat(folder, &status) == 0 && std::pair(status.st_dev, status.st_ino) != below) {
@@ -94,14 +90,14 @@ void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string
   // that costs no allocation.
   alignas(dirent64) char buffer[16384];
   for (;;) {
-    const ssize_t filled = ::getdents64(m_fd, buffer, sizeof buffer);
+    const ssize_t filled = ::getdents64(m_fd.get(), buffer, sizeof buffer);
     if (filled < 0) throw errorFromErrno(errno, "Cannot list the folder", m_path);
     if (filled == 0) break;
     for (ssize_t offset = 0; offset < filled;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
       offset += entry->d_reclen;
       if (isSelfOrParent(entry->d_name)) continue;
-      switch (kindOf(m_fd, *entry)) {
+      switch (kindOf(m_fd.get(), *entry)) {
         case EntryKind::File:
           files.emplace_back(entry->d_name);
           break;
@@ -118,27 +114,11 @@ void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string
 }
 
 TextStream OpenedFolder::openTextFile(const std::string& name, const std::string& path) const {
-  return openTextFileAt(m_fd, name.c_str(), path);
-}
-
-RuntimeError fileOpenError(int errnoValue, const std::string& path) {
-  if (errnoValue == ENOENT) return RuntimeError(err::FileNotFound, "File not found \"" + path + "\"");
-  return errorFromErrno(errnoValue, "Cannot open", path);
-}
-
-TextStream openTextFileAt(int folder, const char* relative, const std::string& path) {
-  // Non-blocking, so that a FIFO put in a file's place cannot hang the open;
-  // it is refused below like every other file that is not regular.
-  const int fd = ::openat(folder, relative, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw fileOpenError(errno, path);
-  TextStream stream(fd, path);
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) throw errorFromErrno(errno, "Cannot open", path);
-  if (!S_ISREG(status.st_mode)) throw RuntimeError(err::PathFileAccess, "Cannot open \"" + path + "\": not a file");
-  return stream;
+  return openTextFileAt(m_fd.get(), name.c_str(), path);
 }
 
 std::string fullFolderPath(const std::string& path) {
+  if (isFullFolderPath(path)) return path;
   std::error_code failure;
   const std::string absolute = std::filesystem::absolute(path, failure).native();
   if (failure) throw errorFromErrno(failure.value(), "Cannot find the folder", path);

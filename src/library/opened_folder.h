@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/runtime_error.h"
-#include "library/file_system.h"
+#include "common/file_descriptor.h"
+#include "library/text_stream.h"
 
 namespace melvo {
 
@@ -18,10 +18,11 @@ class OpenedFolder {
   // A path that names no folder fails with 76, any other failure with the
   // system's reason (70 for no permission).
   explicit OpenedFolder(const std::string& path);
-  ~OpenedFolder();
-  OpenedFolder(const OpenedFolder&) = delete;
-  OpenedFolder& operator=(const OpenedFolder&) = delete;
 
+  // The path it was opened with.
+  const std::string& path() const { return m_path; }
+  // Device and inode tell one folder from another, also when it is reached
+  // through a link.
   dev_t device() const { return m_device; }
   ino_t inode() const { return m_inode; }
 
@@ -41,17 +42,10 @@ class OpenedFolder {
 
  private:
   std::string m_path;
-  int m_fd;
+  FileDescriptor m_fd;
   dev_t m_device = 0;
   ino_t m_inode = 0;
 };
-
-// Opens a regular file for reading, relative to folder (AT_FDCWD or an open
-// folder). Missing: 53; not a regular file: 75; no permission: 70.
-TextStream openTextFileAt(int folder, const char* relative, const std::string& path);
-
-// Turns a failed open of a file into its error (53 for a missing file).
-RuntimeError fileOpenError(int errnoValue, const std::string& path);
 
 // The full path of a folder: made absolute (links are not resolved), without
 // "." components, repeated or trailing separators (the root stays "/");

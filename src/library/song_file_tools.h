@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace melvo {
 
@@ -16,21 +17,13 @@ inline constexpr const char* kLibraryErrorPrefix = "Error from Functions.BuildFi
 // first ":" after position 255).
 std::string GetTagValue(const std::string& songFile, const std::string& tagName);
 
+// The values of several tags of one song file, in the order asked, read
+// through one opening of the file: each value and each error is the one
+// GetTagValue gives for that tag.
+std::vector<std::string> GetTagValues(const std::string& songFile, const std::vector<std::string>& tagNames);
+
 // Whether a file (not a folder) called mediaName lies in the song file's
 // folder. A name containing "\" or "/", and an empty name, never count.
 bool MediaFileExists(const std::string& songFile, const std::string& mediaName);
-
-// The text of the validation report, which grows by whole blocks.
-class ReportText {
- public:
-  virtual ~ReportText() = default;
-  virtual void clear() = 0;
-  virtual void append(const std::string& utf8Text) = 0;
-};
-
-// Reads the six tags of a song, tests its four media files and appends CR LF
-// and the six-line block to report in one step, so a song that fails
-// part-way adds nothing. Errors from GetTagValue pass on unchanged.
-void ValidateSongTags(const std::string& songFile, ReportText& report);
 
 }  // namespace melvo

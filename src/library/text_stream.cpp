@@ -1,3 +1,6 @@
+#include "library/text_stream.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,10 +10,13 @@
 
 #include "common/atomic_file.h"
 #include "common/runtime_error.h"
-#include "library/file_system.h"
 
 namespace melvo {
 namespace {
+
+RuntimeError notAFile(const std::string& path) {
+  return RuntimeError(err::PathFileAccess, "Cannot open \"" + path + "\": not a file");
+}
 
 // Big enough for a whole song header in one read, small enough that the
 // lyrics after it are seldom read.
@@ -122,5 +128,23 @@ std::string_view TextStream::ReadBlock() {
 }
 
 FileMetadata TextStream::Metadata() const { return metadataOf(m_fd); }
+
+void refuseUnlessRegularFile(int folder, const char* relative, const std::string& path) {
+  struct stat status {};
+  if (::fstatat(folder, relative, &status, 0) != 0) throw fileOpenError(errno, path);
+  if (!S_ISREG(status.st_mode)) throw notAFile(path);
+}
+
+TextStream openTextFileAt(int folder, const char* relative, const std::string& path) {
+  // Non-blocking, so that a FIFO put in a file's place since it was looked
+  // at cannot hang the open; what was opened is checked once more.
+  struct stat status {};
+  const int fd = ::openat(folder, relative, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw fileOpenError(errno, path);
+  TextStream stream(fd, path);
+  if (::fstat(fd, &status) != 0) throw errorFromErrno(errno, "Cannot open", path);
+  if (!S_ISREG(status.st_mode)) throw notAFile(path);
+  return stream;
+}
 
 }  // namespace melvo

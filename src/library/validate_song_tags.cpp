@@ -1,4 +1,6 @@
-#include <array>
+#include "library/validate_song_tags.h"
+
+#include <vector>
 
 #include "common/text_codec.h"
 #include "export/string_builder.h"
@@ -7,23 +9,22 @@
 namespace melvo {
 namespace {
 
-const std::array<std::string, 4> kMediaTags = {"#MP3", "#COVER", "#BACKGROUND", "#VIDEO"};
+// Artist and title, then the media tags, in the order of the report's lines.
+const std::vector<std::string> kReportTags = {"#ARTIST", "#TITLE", "#MP3", "#COVER", "#BACKGROUND", "#VIDEO"};
+constexpr std::size_t kFirstMediaTag = 2;
 constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
 void ValidateSongTags(const std::string& songFile, ReportText& report) {
-  const std::string artist = GetTagValue(songFile, "#ARTIST");
-  const std::string title = GetTagValue(songFile, "#TITLE");
-  std::array<std::string, 4> media;
-  for (std::size_t i = 0; i < kMediaTags.size(); ++i) media[i] = GetTagValue(songFile, kMediaTags[i]);
-
+  const std::vector<std::string> values = GetTagValues(songFile, kReportTags);
   cStringBuilder block;
-  block.Append("#ARTIST: " + displayText(artist) + std::string(kLineEnd));
-  block.Append("#TITLE: " + displayText(title) + std::string(kLineEnd));
-  for (std::size_t i = 0; i < kMediaTags.size(); ++i) {
-    const std::string& tag = kMediaTags[i];
-    block.Append((MediaFileExists(songFile, media[i]) ? tag + ": Exists" : "=== " + tag + ": Missing ===") +
+  for (std::size_t i = 0; i < kFirstMediaTag; ++i) {
+    block.Append(kReportTags[i] + ": " + displayText(values[i]) + std::string(kLineEnd));
+  }
+  for (std::size_t i = kFirstMediaTag; i < kReportTags.size(); ++i) {
+    const std::string& tag = kReportTags[i];
+    block.Append((MediaFileExists(songFile, values[i]) ? tag + ": Exists" : "=== " + tag + ": Missing ===") +
                  std::string(kLineEnd));
   }
   report.append(std::string(kLineEnd) + block.ToString());

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "common/ascii.h"
+
 namespace melvo {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-
-std::string lowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 // The next line from pos on; pos moves past its CR or CR LF.
 std::string_view nextLine(std::string_view text, std::size_t& pos) {
@@ -64,12 +58,12 @@ void normalise(std::string& text) {
 bool isStorableIniText(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
 std::string findIniValue(std::string_view text, std::string_view section, std::string_view key) {
-  const std::string header = "[" + lowerAscii(section) + "]";
-  const std::string entryStart = lowerAscii(key) + "=";
+  const std::string header = "[" + asciiLower(section) + "]";
+  const std::string entryStart = asciiLower(key) + "=";
   bool inSection = false;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::string_view line = nextLine(text, pos);
-    const std::string lower = lowerAscii(line);
+    const std::string lower = asciiLower(line);
     const bool hasBracket = lower.find('[') != std::string::npos;
     if (hasBracket) inSection = false;
     if (lower == header) inSection = true;
@@ -83,10 +77,10 @@ std::string findIniValue(std::string_view text, std::string_view section, std::s
 // guarantees that one follows the last section.
 std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value) {
-  const std::string headerPattern = "\r\n[" + lowerAscii(section) + "]\r";
-  const std::string keyPattern = "\n" + lowerAscii(key) + "=";
+  const std::string headerPattern = "\r\n[" + asciiLower(section) + "]\r";
+  const std::string keyPattern = "\n" + asciiLower(key) + "=";
   std::string framed = std::string(kCrLf) + std::string(text) + "[]";
-  const std::string lower = lowerAscii(framed);
+  const std::string lower = asciiLower(framed);
   framed.resize(framed.size() - 2);
 
   const std::size_t header = lower.find(headerPattern);

@@ -14,6 +14,7 @@
 #include "common/number_text.h"
 #include "library/frm_response.h"
 #include "library/song_file_tools.h"
+#include "library/validate_song_tags.h"
 #include "settings/ini_text.h"
 #include "shell/error_message.h"
 #include "shell/frm_main.h"

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <ctime>
 
+#include "common/path_text.h"
 #include "shell/error_message.h"
 #include "shell/frm_main.h"
 #include "shell/twips.h"
@@ -35,8 +36,6 @@ std::string editorText(const QPlainTextEdit& editor) {
   text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   return text.toStdString();
 }
-
-QString fileNameOf(const std::string& path) { return fromCore(path.substr(path.find_last_of('/') + 1)); }
 
 std::tm systemLocalTime() {
   const std::time_t now = std::time(nullptr);
@@ -116,7 +115,7 @@ bool frmTxtViewer::SaveSongText() {
     SaveSongFile(m_loadedFilePath, bytes, localTime());
     m_loadedBytes = std::move(bytes);
   } catch (const std::exception& e) {
-    showError(this, tr("%1 was not saved; your text is still in the viewer.").arg(fileNameOf(m_loadedFilePath)), e);
+    showError(this, tr("%1 was not saved; your text is still in the viewer.").arg(fromCore(fileNameOf(m_loadedFilePath))), e);
     return false;
   }
   m_txtBox->document()->setModified(false);
@@ -131,7 +130,7 @@ void frmTxtViewer::confirmUnsavedEdits(std::function<void()> proceed) {
     return;
   }
   auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Melvo Studio"),
-                                   tr("Save changes to %1?").arg(fileNameOf(m_loadedFilePath)),
+                                   tr("Save changes to %1?").arg(fromCore(fileNameOf(m_loadedFilePath))),
                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, frame().window());
   question->setObjectName(QStringLiteral("unsavedEditsQuestion"));
   question->setAttribute(Qt::WA_DeleteOnClose);

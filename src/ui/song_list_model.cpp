@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/path_text.h"
 #include "common/text_codec.h"
 
 namespace melvo {
@@ -172,8 +173,7 @@ const SongRow& SongListModel::rowAt(int row) const { return m_rows[m_order[row]]
 
 std::string SongListModel::songFilePath(int row) const {
   const SongRow& song = rowAt(row);
-  const std::string& folder = song.values[Path];
-  return folder.ends_with('/') ? folder + song.values[FileName] : folder + "/" + song.values[FileName];
+  return joinPath(song.values[Path], song.values[FileName]);
 }
 
 void SongListModel::setAllChecked(bool checked) {

@@ -20,12 +20,6 @@ using test::readFile;
 using test::errorNumberOf;
 using test::TempFolder;
 
-std::vector<std::string> namesOf(const std::vector<FolderEntry>& entries) {
-  std::vector<std::string> names;
-  for (const FolderEntry& entry : entries) names.push_back(entry.name);
-  return names;
-}
-
 TEST(FileSystemTest, GetFolderListsFilesAndFoldersInByteOrderAfterFollowingLinks) {
   TempFolder dir;
   const FileSystem& files = fileSystem();
@@ -40,17 +34,17 @@ TEST(FileSystemTest, GetFolderListsFilesAndFoldersInByteOrderAfterFollowingLinks
   ASSERT_EQ(::symlink("nowhere", dir.at("lib/dangling.txt").c_str()), 0);
   ASSERT_EQ(::mkfifo(dir.at("lib/fifo.txt").c_str(), 0644), 0);
 
-  const Folder folder = files.GetFolder(dir.at("lib") + "//");
-  EXPECT_EQ(folder.path, dir.at("lib"));
-  EXPECT_EQ(namesOf(folder.files), (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "file-link.txt", "\xE9.txt"}));
-  EXPECT_EQ(namesOf(folder.subFolders), (std::vector<std::string>{"folder.txt", "sub", "sub-link"}));
-  EXPECT_EQ(folder.files[0].path, dir.at("lib/B.txt"));
+  const OpenedFolder folder = files.GetFolder(dir.at("lib") + "//");
+  EXPECT_EQ(folder.path(), dir.at("lib"));
+  std::vector<std::string> names, subFolders;
+  folder.list(names, subFolders);
+  EXPECT_EQ(names, (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "file-link.txt", "\xE9.txt"}));
+  EXPECT_EQ(subFolders, (std::vector<std::string>{"folder.txt", "sub", "sub-link"}));
 
   struct stat status {};
   ASSERT_EQ(::stat(dir.at("lib/sub").c_str(), &status), 0);
-  EXPECT_EQ(folder.subFolders[1].path, dir.at("lib/sub"));
-  EXPECT_EQ(files.GetFolder(dir.at("lib/sub-link")).inode, status.st_ino);
-  EXPECT_EQ(files.GetFolder("/").path, "/");
+  EXPECT_EQ(files.GetFolder(dir.at("lib/sub-link")).inode(), status.st_ino);
+  EXPECT_EQ(files.GetFolder("/").path(), "/");
 }
 
 TEST(FileSystemTest, GetFolderFailuresCarryTheirNumbers) {
@@ -80,8 +74,6 @@ TEST(FileSystemTest, ExistenceTestsTellFilesFromFolders) {
   EXPECT_FALSE(files.FileExists(dir.path()));
   EXPECT_FALSE(files.FileExists(dir.at("fifo")));
   EXPECT_FALSE(files.FileExists(dir.at("none")));
-  EXPECT_TRUE(files.FolderExists(dir.path()));
-  EXPECT_FALSE(files.FolderExists(file));
 }
 
 TEST(FileSystemTest, PathPiecesUseOneSeparator) {

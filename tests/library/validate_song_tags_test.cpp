@@ -4,6 +4,7 @@
 
 #include "common/runtime_error.h"
 #include "library/song_file_tools.h"
+#include "library/validate_song_tags.h"
 #include "support/temp_folder.h"
 
 namespace melvo {

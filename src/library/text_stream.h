@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/atomic_file.h"
+
+namespace melvo {
+
+// Reads a file line by line. CR LF, LF and a lone CR each end a line.
+class TextStream {
+ public:
+  explicit TextStream(int fd, std::string path);
+  TextStream(TextStream&& other) noexcept;
+  TextStream& operator=(TextStream&&) = delete;
+  TextStream(const TextStream&) = delete;
+  ~TextStream();
+
+  // The next line without its line break; past the end fails with error 62.
+  std::string ReadLine();
+  // The same for a line of at most maxLength bytes; nothing for a longer
+  // one, of which no more than maxLength bytes are read.
+  std::optional<std::string> ReadLineUpTo(std::size_t maxLength);
+  // Everything from the current position to the end of the file; a file
+  // with more than maxBytes left fails with error 6 and is not read further.
+  std::string ReadAll(std::size_t maxBytes = std::string::npos);
+  // The bytes that come next, as many as one read brings; empty at the end.
+  // They stay valid until the next read.
+  std::string_view ReadBlock();
+  // The file's permission bits, group and extended attributes.
+  FileMetadata Metadata() const;
+  bool AtEndOfStream();
+  // The size of the file as it is now.
+  std::uint64_t Size() const;
+  void Close();
+  // The path the stream was opened with, for messages.
+  const std::string& path() const { return m_path; }
+
+ private:
+  bool fill();
+  void skipLineFeed();
+  bool readLineInto(std::string& line, std::size_t maxLength);
+
+  int m_fd;
+  std::string m_path;
+  std::vector<char> m_buffer;
+  std::size_t m_pos = 0;
+  std::size_t m_end = 0;
+  bool m_eof = false;
+};
+
+// Opens a regular file for reading, relative to folder (AT_FDCWD or an open
+// folder). Missing: 53; not a regular file (after following links): 75; no
+// permission: 70.
+TextStream openTextFileAt(int folder, const char* relative, const std::string& path);
+
+// Fails as openTextFileAt does for a path that is no regular file, without
+// opening it: a FIFO or a device is never touched. (A folder's listing has
+// told its files apart already.)
+void refuseUnlessRegularFile(int folder, const char* relative, const std::string& path);
+
+}  // namespace melvo

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 
 #include "common/atomic_file.h"
 #include "common/file_descriptor.h"
@@ -31,6 +32,18 @@ bool FileSystem::PathExists(const std::string& path) const {
   return PathAnchor(path).stat(status, false);
 }
 
+bool FileSystem::MayWriteIn(const std::string& folder) const {
+  // The effective ids decide, as they do for the files created there.
+  const PathAnchor anchor(folder);
+  return anchor.error() == 0 && ::faccessat(anchor.folder(), anchor.rest(), W_OK, AT_EACCESS) == 0;
+}
+
+void FileSystem::CreateFolders(const std::string& folder) const {
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  if (failure) throw errorFromErrno(failure.value(), "Cannot create the folder", folder);
+}
+
 std::size_t FileSystem::MaxNameLength(const std::string& folder) const {
   const PathAnchor anchor(folder);
   const FileDescriptor fd(::openat(anchor.folder(), anchor.rest(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -38,11 +51,27 @@ std::size_t FileSystem::MaxNameLength(const std::string& folder) const {
   return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-TextStream FileSystem::OpenTextFile(const std::string& path) const {
+TextStream FileSystem::OpenTextFile(const std::string& path, bool create) const {
   const PathAnchor anchor(path);
   if (anchor.error() != 0) throw fileOpenError(anchor.error(), path);
+  struct stat status {};
+  if (create && !anchor.stat(status) && errno == ENOENT) {
+    const FileDescriptor created(
+        ::openat(anchor.folder(), anchor.rest(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!created.isOpen()) throw errorFromErrno(errno, "Cannot create", path);
+  }
   refuseUnlessRegularFile(anchor.folder(), anchor.rest(), path);
   return openTextFileAt(anchor.folder(), anchor.rest(), path);
+}
+
+void FileSystem::MakeWritable(const std::string& path) const {
+  const PathAnchor anchor(path);
+  struct stat status {};
+  if (!anchor.stat(status)) throw errorFromErrno(anchor.error() != 0 ? anchor.error() : errno, "Cannot open", path);
+  if ((status.st_mode & S_IWUSR) != 0) return;
+  if (::fchmodat(anchor.folder(), anchor.rest(), (status.st_mode & 07777) | S_IWUSR, 0) != 0) {
+    throw errorFromErrno(errno, "Cannot make writable", path);
+  }
 }
 
 std::string FileSystem::GetParentFolderName(const std::string& path) const { return parentFolderOf(path); }

@@ -23,12 +23,19 @@ class FileSystem {
   bool FileExists(const std::string& path) const;
   // True for anything at the path, a dangling link too.
   bool PathExists(const std::string& path) const;
+  // Whether this program may create files in a folder.
+  bool MayWriteIn(const std::string& folder) const;
+  // Creates a folder and the folders above it that are missing.
+  void CreateFolders(const std::string& folder) const;
   // The longest name the file system of a folder allows.
   std::size_t MaxNameLength(const std::string& folder) const;
 
-  // Opens an existing regular file for reading; never creates one.
-  // Missing: 53; not a regular file: 75; no permission: 70.
-  TextStream OpenTextFile(const std::string& path) const;
+  // Opens a regular file for reading; a missing one is created empty when
+  // create is true. Missing: 53; not a regular file: 75 (it is not opened);
+  // no permission: 70.
+  TextStream OpenTextFile(const std::string& path, bool create = false) const;
+  // Gives a file's owner the permission to write it, when it lacks that.
+  void MakeWritable(const std::string& path) const;
 
   // The path without its last component and without a trailing separator.
   std::string GetParentFolderName(const std::string& path) const;

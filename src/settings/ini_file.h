@@ -1,12 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace melvo {
 
+// The largest settings file that is read; the program's own take a few
+// hundred bytes.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
+
 // The value of the first entry key= in section [section] (names compared
 // without regard to case), or the empty string. The file is created when
-// missing and made writable by its owner first.
+// missing and made writable by its owner first; a file larger than
+// kMaxSettingsFileBytes fails with error 6.
 std::string ReadIniValue(const std::string& iniPath, const std::string& section, const std::string& key);
 
 // Sets key=value in section, adding the key as the section's first entry or

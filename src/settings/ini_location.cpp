@@ -1,13 +1,8 @@
 #include "settings/ini_location.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <filesystem>
-
+#include "common/path_text.h"
 #include "common/runtime_error.h"
-
-namespace fs = std::filesystem;
+#include "library/file_system.h"
 
 namespace melvo {
 namespace {
@@ -15,24 +10,23 @@ namespace {
 // The per-user configuration folder: $XDG_CONFIG_HOME when it is an
 // absolute path (a relative one is ignored, as the base-directory rules
 // say), otherwise ~/.config.
-fs::path userConfigFolder(const std::string& programFolder, const char* xdgConfigHome, const char* home) {
-  if (xdgConfigHome != nullptr && fs::path(xdgConfigHome).is_absolute()) return xdgConfigHome;
+std::string userConfigFolder(const std::string& programFolder, const char* xdgConfigHome, const char* home) {
+  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return xdgConfigHome;
   if (home == nullptr || *home == '\0') {
     throw RuntimeError(err::PathNotFound, "No folder for the settings file: the program folder \"" + programFolder +
                                               "\" is not writable and HOME is not set");
   }
-  return fs::path(home) / ".config";
+  return joinPath(home, ".config");
 }
 
 }  // namespace
 
 std::string decideIniFilePath(const std::string& programFolder, const char* xdgConfigHome, const char* home) {
-  if (::faccessat(AT_FDCWD, programFolder.c_str(), W_OK, AT_EACCESS) == 0) return (fs::path(programFolder) / kIniFileName).native();
-  const fs::path folder = userConfigFolder(programFolder, xdgConfigHome, home) / "melvo-studio";
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) throw errorFromErrno(ec.value(), "Cannot create the settings folder", folder.native());
-  return (folder / kIniFileName).native();
+  const FileSystem& files = fileSystem();
+  if (files.MayWriteIn(programFolder)) return files.BuildPath(programFolder, kIniFileName);
+  const std::string folder = files.BuildPath(userConfigFolder(programFolder, xdgConfigHome, home), "melvo-studio");
+  files.CreateFolders(folder);
+  return files.BuildPath(folder, kIniFileName);
 }
 
 }  // namespace melvo

@@ -84,8 +84,6 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
   return {};
 }
 
-const char* SongListModel::columnKey(int column) { return kKeys[column]; }
-
 void SongListModel::clear() {
   beginResetModel();
   m_rows.clear();

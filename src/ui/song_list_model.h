@@ -54,8 +54,6 @@ class SongListModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  static const char* columnKey(int column);
-
   void clear();
   int sortColumn() const { return m_sortColumn; }
   // Re-sorts at once when the column changes; the same column changes nothing.

@@ -177,7 +177,7 @@ void measureValidation(BenchWindow& window) {
 
 void measureExport(BenchWindow& window, int songs) {
   const auto start = Clock::now();
-  melvo::ExportSongListToHtml(window.frame());
+  melvo::ExportSongListToHtml(&window.frame(), window.frame().services(), window.list().model());
   const double exportTime = millisecondsSince(start);
   const std::string bytes = melvo::fileSystem().ReadWholeFile(window.exportPath());
   const auto writeStart = Clock::now();

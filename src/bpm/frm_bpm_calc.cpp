@@ -3,14 +3,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <chrono>
 
 #include "bpm/mod_bpm.h"
-#include "shell/frm_main.h"
-#include "shell/twips.h"
-#include "ui/frm_file_list.h"
+#include "shell/window_system/twips.h"
 
 namespace melvo {
 namespace {
@@ -31,7 +28,7 @@ QLabel* makeLabel(QWidget& parent, const char* name, const char* text) {
 
 }  // namespace
 
-frmBPMCalc::frmBPMCalc(frmMain& frame) : MdiChild(frame), clock(steadySeconds) {
+frmBPMCalc::frmBPMCalc(ChildHost& host) : MdiChild(host), clock(steadySeconds) {
   setObjectName(QStringLiteral("frmBPMCalc"));
   setWindowTitle(QStringLiteral("BPM Calculator"));
   createControls();
@@ -71,17 +68,10 @@ void frmBPMCalc::createControls() {
 }
 
 void frmBPMCalc::load() {
-  const frmFileList* list = frame().existingFileList();
-  setLeftTwips(list ? list->widthTwips() : 0);
+  placeBesideSongList();
   setWidthTwips(4000);
   setHeightTwips(5000);
   setRtf1Height(innerHeightTwips());
-}
-
-void frmBPMCalc::showInFront() {
-  show();
-  frame().mdiArea()->setActiveSubWindow(this);
-  raise();
 }
 
 void frmBPMCalc::resizeEvent(QResizeEvent* event) {

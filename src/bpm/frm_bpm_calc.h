@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "shell/mdi_child.h"
+#include "shell/window_system/mdi_child.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -15,10 +15,8 @@ class frmBPMCalc : public MdiChild {
   Q_OBJECT
 
  public:
-  explicit frmBPMCalc(frmMain& frame);
+  explicit frmBPMCalc(ChildHost& host);
   void load();
-  // Shows the window as the active child, in front of the others.
-  void showInFront();
 
   // Seconds on a monotonic clock; tests put their own in.
   std::function<double()> clock;

@@ -8,9 +8,8 @@
 
 #include "export/song_list_html.h"
 #include "library/file_system.h"
-#include "shell/error_message.h"
-#include "shell/frm_main.h"
-#include "ui/frm_file_list.h"
+#include "shell/window_system/error_message.h"
+#include "shell/window_system/platform_services.h"
 #include "ui/song_list_model.h"
 
 namespace melvo {
@@ -20,32 +19,28 @@ namespace {
 // "*" also lists files without a dot in their name.
 const QString kAllFilesFilter = QStringLiteral("All Files (*.*) (*)");
 
-// Every row, checked or not, in artist order; the list keeps its own order.
+// Every row, checked or not, in artist order.
 std::vector<SongListHtmlRow> rowsInArtistOrder(SongListModel& list) {
-  const int ownSortColumn = list.sortColumn();
-  list.setSortColumn(SongListModel::Artist);
   std::vector<SongListHtmlRow> rows;
-  rows.reserve(static_cast<std::size_t>(list.rowCount()));
-  for (int row = 0; row < list.rowCount(); ++row) {
-    const auto& values = list.rowAt(row).values;
+  for (const SongRow* row : list.rowsSortedBy(SongListModel::Artist)) {
+    const auto& values = row->values;
     rows.push_back({values[SongListModel::Artist], values[SongListModel::Title], values[SongListModel::Genre],
                     values[SongListModel::Edition]});
   }
-  list.setSortColumn(ownSortColumn);
   return rows;
 }
 
 }  // namespace
 
-void ExportSongListToHtml(frmMain& frame) {
-  const std::vector<SongListHtmlRow> rows = rowsInArtistOrder(frame.fileList()->model());
+void ExportSongListToHtml(QWidget* owner, const PlatformServices& services, SongListModel& list) {
+  const std::vector<SongListHtmlRow> rows = rowsInArtistOrder(list);
   const QString chosen =
-      frame.services().saveFileName(&frame, QStringLiteral("Save As..."), QStringLiteral("MySongList.html"), kAllFilesFilter);
+      services.saveFileName(owner, QStringLiteral("Save As..."), QStringLiteral("MySongList.html"), kAllFilesFilter);
   if (chosen.isEmpty()) return;
   try {
     fileSystem().WriteWholeFile(QFile::encodeName(chosen).toStdString(), BuildSongListHtml(rows));
   } catch (const std::exception& e) {
-    showError(&frame, QObject::tr("Cannot export the song list to %1.").arg(chosen), e);
+    showError(owner, QObject::tr("Cannot export the song list to %1.").arg(chosen), e);
   }
 }
 

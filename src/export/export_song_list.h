@@ -1,11 +1,15 @@
 #pragma once
 
+class QWidget;
+
 namespace melvo {
 
-class frmMain;
+struct PlatformServices;
+class SongListModel;
 
 // Writes every row of the song list, in artist order, as an HTML table to a
-// file the user names; a failure to write is shown to the user.
-void ExportSongListToHtml(frmMain& frame);
+// file the user names in a Save As dialog owned by owner; a failure to write
+// is shown to the user. The list keeps its own order.
+void ExportSongListToHtml(QWidget* owner, const PlatformServices& services, SongListModel& list);
 
 }  // namespace melvo

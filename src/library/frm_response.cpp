@@ -4,13 +4,11 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "shell/frm_main.h"
-#include "shell/twips.h"
-#include "ui/frm_file_list.h"
+#include "shell/window_system/twips.h"
 
 namespace melvo {
 
-frmResponse::frmResponse(frmMain& frame) : MdiChild(frame) {
+frmResponse::frmResponse(ChildHost& host) : MdiChild(host) {
   setObjectName(QStringLiteral("frmResponse"));
   setWindowTitle(QStringLiteral("Response"));
   auto* client = new QWidget(this);
@@ -26,16 +24,16 @@ frmResponse::frmResponse(frmMain& frame) : MdiChild(frame) {
 
   m_mnuFile = new QMenu(QStringLiteral("&File"), this);
   m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  QAction* exit = m_mnuFile->addAction(QStringLiteral("E&xit"), &frame, &frmMain::ExitProgram);
+  QAction* exit = m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested);
   exit->setObjectName(QStringLiteral("mnuExit"));
 
-  connect(this, &QMdiSubWindow::aboutToActivate, this, &frmResponse::placeBesideSongList);
+  connect(this, &QMdiSubWindow::aboutToActivate, this, &frmResponse::placeOnActivation);
   // A window maximised or minimised when it became active is placed when it
   // is restored, once its normal geometry is back.
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
     constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowMinimized;
     if ((before & kNotNormal) && !(now & kNotNormal)) {
-      QMetaObject::invokeMethod(this, &frmResponse::placeBesideSongList, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, &frmResponse::placeOnActivation, Qt::QueuedConnection);
     }
   });
 }
@@ -57,14 +55,12 @@ void frmResponse::appendReport(const QString& text) {
 
 QString frmResponse::reportText() const { return m_txtResponse->toPlainText(); }
 
-void frmResponse::placeBesideSongList() {
+void frmResponse::placeOnActivation() {
   if (isMaximized() || isMinimized()) return;
-  const frmFileList* list = frame().existingFileList();
-  const float left = list ? list->widthTwips() : 0;
-  setLeftTwips(left);
-  setTopTwips(frame().clientHeightTwips() - heightTwips());
+  placeBesideSongList();
+  setTopTwips(host().clientHeightTwips() - heightTwips());
   setHeightTwips(2000);
-  setWidthTwips(frame().clientWidthTwips() - left);
+  setWidthTwips(host().clientWidthTwips() - leftTwips());
 }
 
 void frmResponse::resizeEvent(QResizeEvent* event) {
@@ -78,6 +74,10 @@ void ResponseReport::clear() {
 }
 
 void ResponseReport::append(const std::string& utf8Text) { m_pending += QString::fromStdString(utf8Text); }
+
+void ResponseReport::show() {
+  if (m_window) m_window->showInFront();
+}
 
 void ResponseReport::flush() {
   if (m_window && !m_pending.isEmpty()) m_window->appendReport(m_pending);

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "library/validate_song_tags.h"
-#include "shell/mdi_child.h"
+#include "library/validation_report.h"
+#include "shell/window_system/mdi_child.h"
 
 class QPlainTextEdit;
 class QMenu;
@@ -17,7 +17,7 @@ class frmResponse : public MdiChild {
   Q_OBJECT
 
  public:
-  explicit frmResponse(frmMain& frame);
+  explicit frmResponse(ChildHost& host);
   void load();
 
   QList<QAction*> childMenus() const override;
@@ -31,20 +31,21 @@ class frmResponse : public MdiChild {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void placeBesideSongList();
+  void placeOnActivation();
 
   QPlainTextEdit* m_txtResponse = nullptr;
   QMenu* m_mnuFile = nullptr;
 };
 
-// The report text as the validation sees it: blocks are collected and
-// handed to the window in one insertion per flush.
-class ResponseReport : public ReportText {
+// The report as the validation sees it: blocks are collected and handed to
+// the window in one insertion per flush.
+class ResponseReport : public ValidationReport {
  public:
   explicit ResponseReport(frmResponse& window) : m_window(&window) {}
   void clear() override;
   void append(const std::string& utf8Text) override;
-  void flush();
+  void show() override;
+  void flush() override;
 
  private:
   QPointer<frmResponse> m_window;

@@ -3,26 +3,21 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
-#include <utility>
 
 #include "bpm/frm_bpm_calc.h"
-#include "common/number_text.h"
 #include "export/export_song_list.h"
 #include "library/frm_response.h"
-#include "shell/error_message.h"
-#include "shell/mdi_child.h"
-#include "shell/placement.h"
-#include "shell/twips.h"
+#include "shell/frame_placement.h"
+#include "shell/scan_status_bar.h"
+#include "shell/window_system/error_message.h"
+#include "shell/window_system/placement.h"
+#include "shell/window_system/twips.h"
 #include "ui/frm_file_list.h"
 #include "ui/frm_txt_viewer.h"
 
@@ -32,9 +27,6 @@ static void registerIcons() { Q_INIT_RESOURCE(icons); }
 
 namespace melvo {
 namespace {
-
-constexpr const char* kPositionSection = "Position";
-constexpr QSize kDefaultSize(960, 720);
 
 struct ToolbarButton {
   const char* key;
@@ -51,7 +43,10 @@ constexpr ToolbarButton kToolbarButtons[] = {
 }  // namespace
 
 frmMain::frmMain(PlatformServices services, SettingsStore settings, QWidget* parent)
-    : QMainWindow(parent), m_services(std::move(services)), m_settings(std::move(settings)) {
+    : QMainWindow(parent),
+      m_services(std::move(services)),
+      m_settings(std::move(settings)),
+      m_placement(std::make_unique<FramePlacement>(*this, m_settings)) {
   registerIcons();
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Melvo Studio"));
@@ -62,7 +57,7 @@ frmMain::frmMain(PlatformServices services, SettingsStore settings, QWidget* par
   connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
   createMenus();
   createToolbar();
-  createStatusBar();
+  m_scanStatus = new ScanStatusBar(*statusBar(), *this);
   m_settings.setReporter([this](SettingsStore::Failure kind, const std::exception& error) {
     reportSettingsFailure(kind, error);
   });
@@ -104,7 +99,8 @@ void frmMain::createToolbar() {
   // It spans the strip; its width must never hold the frame wider.
   m_theToolbar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   for (const ToolbarButton& entry : kToolbarButtons) {
-    QAction* button = m_theToolbar->addAction(QIcon(QString::fromLatin1(entry.image)), QString::fromLatin1(entry.toolTip));
+    QAction* button =
+        m_theToolbar->addAction(QIcon(QString::fromLatin1(entry.image)), QString::fromLatin1(entry.toolTip));
     button->setObjectName(QString::fromLatin1(entry.key));
     button->setData(QString::fromLatin1(entry.key));
     button->setToolTip(QString::fromLatin1(entry.toolTip));
@@ -113,64 +109,13 @@ void frmMain::createToolbar() {
   m_picture1->addWidget(m_theToolbar);
 }
 
-void frmMain::createStatusBar() {
-  m_statusText = new QLabel(this);
-  m_statusText->setObjectName(QStringLiteral("scanStatus"));
-  m_skippedLink = new QLabel(this);
-  m_skippedLink->setObjectName(QStringLiteral("skippedLink"));
-  m_skippedLink->setTextFormat(Qt::RichText);
-  m_skippedLink->setVisible(false);
-  connect(m_skippedLink, &QLabel::linkActivated, this, &frmMain::showSkippedItems);
-  statusBar()->addWidget(m_statusText, 1);
-  statusBar()->addPermanentWidget(m_skippedLink);
-}
-
 void frmMain::load() {
-  restorePlacement();
+  m_placement->restore();
   m_theToolbar->resize(width(), m_theToolbar->height());
   fileList()->show();
   txtViewer()->hide();
   response()->hide();
   bpmCalc()->hide();
-}
-
-void frmMain::restorePlacement() {
-  float placement[4] = {};
-  bool complete = true;
-  for (int i = 0; const char* key : {"Left", "Top", "Height", "Width"}) {
-    const std::optional<float> value = parseSingle(readSetting(kPositionSection, key));
-    complete = complete && value.has_value();
-    placement[i++] = value.value_or(0);
-  }
-  const QRect stored(toPixels(placement[0]), toPixels(placement[1]), toPixels(placement[3]), toPixels(placement[2]));
-  std::optional<QRect> outer = complete ? fitToScreen(stored) : std::nullopt;
-  if (!outer) outer = defaultPlacement();
-  // Until the window manager has framed the window its frame adds nothing;
-  // the frame's own size is taken off once it is known.
-  m_pendingOuter = *outer;
-  move(outer->topLeft());
-  resize(outer->size());
-}
-
-QRect frmMain::defaultPlacement() const {
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  const QRect available = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), kDefaultSize);
-  const QSize size = kDefaultSize.boundedTo(available.size());
-  return QRect(available.center() - QPoint(size.width() / 2, size.height() / 2), size);
-}
-
-// The stored placement is the outer one, frame included; a window manager
-// adds its frame some time after the window is shown. Once it has, the
-// inner size is made smaller by the frame, so that the outer size is the
-// one stored and does not grow from start to start.
-void frmMain::fitFrameOnceDecorated() {
-  if (m_pendingOuter.isNull() || !isVisible()) return;
-  const QRect frame = frameGeometry();
-  const QRect inner = geometry();
-  if (frame == inner) return;
-  const QRect wanted = std::exchange(m_pendingOuter, QRect());
-  resize(wanted.size() - (frame.size() - inner.size()));
-  move(wanted.topLeft());
 }
 
 bool frmMain::event(QEvent* event) {
@@ -179,11 +124,8 @@ bool frmMain::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-      fitFrameOnceDecorated();
-      break;
     case QEvent::WindowStateChange:
-      // The user has taken over the window's size.
-      if (!isNormalState()) m_pendingOuter = QRect();
+      m_placement->frameChanged(event->type());
       break;
     default:
       break;
@@ -191,31 +133,53 @@ bool frmMain::event(QEvent* event) {
   return handled;
 }
 
-frmFileList* frmMain::fileList() { return childWindow(m_fileList); }
+frmFileList* frmMain::fileList() {
+  const bool created = !m_fileList;
+  frmFileList* list = childWindow(m_fileList, [this] { return std::make_unique<ResponseReport>(*response()); });
+  if (created) {
+    // The load ran before the connections; its scan is only queued then.
+    connectSongList(*list);
+  }
+  return list;
+}
+
 frmTxtViewer* frmMain::txtViewer() { return childWindow(m_txtViewer); }
 frmResponse* frmMain::response() { return childWindow(m_response); }
 frmBPMCalc* frmMain::bpmCalc() { return childWindow(m_bpmCalc); }
 frmFileList* frmMain::existingFileList() const { return m_fileList; }
 
-template <typename Child>
-Child* frmMain::childWindow(QPointer<Child>& slot) {
+template <typename Child, typename... Arguments>
+Child* frmMain::childWindow(QPointer<Child>& slot, Arguments&&... arguments) {
   if (!slot) {
-    slot = new Child(*this);
+    slot = new Child(static_cast<ChildHost&>(*this), std::forward<Arguments>(arguments)...);
     m_mdiArea->addSubWindow(slot);
     // A closed child takes its menus with it; the menu bar then follows
     // whichever child is active, or shows the frame's own.
     connect(slot, &QObject::destroyed, this, [this] {
       QTimer::singleShot(0, this, [this] { onSubWindowActivated(m_mdiArea->activeSubWindow()); });
     });
+    connect(slot, &MdiChild::exitRequested, this, &frmMain::ExitProgram);
     slot->load();
   }
   return slot;
 }
 
-bool frmMain::isNormalState() const { return !isMinimized() && !isMaximized() && !isFullScreen(); }
+void frmMain::connectSongList(frmFileList& list) {
+  connect(&list, &frmFileList::scanStatusChanged, m_scanStatus, &ScanStatusBar::showStatus);
+  connect(&list, &frmFileList::helpRequested, this, &frmMain::ShowHelp);
+  connect(&list, &frmFileList::openSongRequested, this,
+          [this](const QString& fileName, const std::string& path) { txtViewer()->openSong(fileName, path); });
+  m_scanStatus->showStatus(0, list.isScanning(), {});
+}
+
+bool frmMain::isNormalState() const { return melvo::isNormalState(*this); }
 
 float frmMain::clientWidthTwips() const { return toTwips(m_mdiArea->viewport()->width()); }
 float frmMain::clientHeightTwips() const { return toTwips(m_mdiArea->viewport()->height()); }
+float frmMain::outerHeightTwips() const { return outerTwips(*this).height; }
+QRect frmMain::screenArea() const { return availableAreaFor(frameGeometry()); }
+float frmMain::songListWidthTwips() const { return m_fileList ? m_fileList->widthTwips() : 0; }
+void frmMain::activate(QMdiSubWindow& child) { m_mdiArea->setActiveSubWindow(&child); }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
@@ -253,16 +217,16 @@ void frmMain::onToolbarClick(QAction* button) {
 void frmMain::exportSongList() {
   frmFileList* list = fileList();
   if (!list->isScanning()) {
-    ExportSongListToHtml(*this);
+    ExportSongListToHtml(this, m_services, list->model());
     return;
   }
   if (m_exportWaitsFor == list) return;
   m_exportWaitsFor = list;
   connect(
       list, &frmFileList::scanFinished, this,
-      [this] {
+      [this, list] {
         m_exportWaitsFor = nullptr;
-        if (!m_exiting) ExportSongListToHtml(*this);
+        if (!m_exiting) ExportSongListToHtml(this, m_services, list->model());
       },
       Qt::SingleShotConnection);
 }
@@ -289,31 +253,16 @@ void frmMain::ShowHelp() {
   if (m_services.openUrl) m_services.openUrl(QUrl::fromLocalFile(page));
 }
 
-std::string frmMain::readSetting(const std::string& section, const std::string& key) {
-  return m_settings.read(section, key);
-}
-
-void frmMain::writeSetting(const std::string& section, const std::string& key, const std::string& value) {
-  m_settings.write(section, key, value);
-}
-
 void frmMain::reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error) {
   if (m_exiting) {
     // The program is closing, so a message box would vanish with it.
     std::fprintf(stderr, "Melvo Studio: cannot save the settings: %s\n", error.what());
     return;
   }
-  showErrorLater(this, kind == SettingsStore::Failure::Read ? tr("Cannot read the settings file.")
-                                                            : tr("Cannot save the settings."), error);
-}
-
-void frmMain::savePlacement() {
-  if (!isNormalState()) return;
-  const TwipsRect outer = outerTwips(*this);
-  writeSetting(kPositionSection, "Left", formatSingle(outer.left));
-  writeSetting(kPositionSection, "Top", formatSingle(outer.top));
-  writeSetting(kPositionSection, "Height", formatSingle(outer.height));
-  writeSetting(kPositionSection, "Width", formatSingle(outer.width));
+  showErrorLater(this,
+                 kind == SettingsStore::Failure::Read ? tr("Cannot read the settings file.")
+                                                      : tr("Cannot save the settings."),
+                 error);
 }
 
 void frmMain::ExitProgram() {
@@ -330,7 +279,7 @@ void frmMain::ExitProgram() {
 void frmMain::finishExit() {
   if (m_exiting) return;
   m_exiting = true;
-  savePlacement();
+  m_placement->save();
   close();
 }
 
@@ -343,34 +292,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
   }
   if (!m_exiting) {
     m_exiting = true;
-    savePlacement();
+    m_placement->save();
   }
   QMainWindow::closeEvent(event);
-}
-
-void frmMain::showScanStatus(int songs, bool running, const std::vector<SkippedItem>& skipped) {
-  const QString count = songs == 1 ? tr("1 song") : tr("%1 songs").arg(songs);
-  m_statusText->setText(running ? tr("Scanning... %1").arg(count) : count);
-  m_skipped = skipped;
-  m_skippedLink->setVisible(!skipped.empty());
-  if (!skipped.empty()) {
-    m_skippedLink->setText(tr("<a href=\"skipped\">%1 skipped</a>").arg(skipped.size()));
-  }
-}
-
-void frmMain::showSkippedItems() {
-  QString details;
-  for (const SkippedItem& item : m_skipped) {
-    details += fromCore(item.path) + QStringLiteral("\n    ") + fromCore(item.description) + QStringLiteral("\n");
-  }
-  auto* box = new QMessageBox(QMessageBox::Information, windowTitle(),
-                              tr("%1 files or folders could not be read and were skipped.").arg(m_skipped.size()),
-                              QMessageBox::Ok, this);
-  box->setObjectName(QStringLiteral("skippedItems"));
-  box->setDetailedText(details);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowModality(Qt::WindowModal);
-  box->open();
 }
 
 }  // namespace melvo

@@ -2,15 +2,13 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "library/folder_scan.h"
 #include "settings/settings_store.h"
-#include "shell/platform_services.h"
+#include "shell/window_system/child_host.h"
+#include "shell/window_system/platform_services.h"
 
 class QAction;
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -18,14 +16,17 @@ class QToolBar;
 
 namespace melvo {
 
+class FramePlacement;
+class ScanStatusBar;
 class frmBPMCalc;
 class frmFileList;
 class frmResponse;
 class frmTxtViewer;
 
 // The multiple-document frame: menus, the toolbar, the status bar and the
-// child windows, each created on first reference.
-class frmMain : public QMainWindow {
+// child windows, each created on first reference. It is the host of every
+// child and connects them with each other.
+class frmMain : public QMainWindow, private ChildHost {
   Q_OBJECT
 
  public:
@@ -42,24 +43,16 @@ class frmMain : public QMainWindow {
   // The song list window if it exists, without creating it.
   frmFileList* existingFileList() const;
 
-  bool isNormalState() const;
+  bool isNormalState() const override;
   // The client area in which the child windows lie, in twips.
-  float clientWidthTwips() const;
-  float clientHeightTwips() const;
+  float clientWidthTwips() const override;
+  float clientHeightTwips() const override;
 
   // Saves the placement (normal state only) and closes every window, after
   // unsaved edits in the viewer have been saved or discarded.
   void ExitProgram();
   void ShowHelp();
-  bool isExiting() const { return m_exiting; }
-
-  // Called by the song list window while and after it scans.
-  void showScanStatus(int songs, bool running, const std::vector<SkippedItem>& skipped);
-
-  // Reads and writes a setting; the first failure of each kind is shown to
-  // the user, later ones are not.
-  void writeSetting(const std::string& section, const std::string& key, const std::string& value);
-  std::string readSetting(const std::string& section, const std::string& key);
+  bool isExiting() const override { return m_exiting; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -67,43 +60,45 @@ class frmMain : public QMainWindow {
   bool event(QEvent* event) override;
 
  private:
+  // ChildHost
+  SettingsStore& settings() override { return m_settings; }
+  const PlatformServices& services() const override { return m_services; }
+  float outerHeightTwips() const override;
+  QRect screenArea() const override;
+  QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
+  float songListWidthTwips() const override;
+  void activate(QMdiSubWindow& child) override;
+
   void createMenus();
   void createToolbar();
-  void createStatusBar();
   void load();
-  void restorePlacement();
-  QRect defaultPlacement() const;
-  void fitFrameOnceDecorated();
   void applyResizeRules();
-  void savePlacement();
-  void reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error);
   void finishExit();
   void onToolbarClick(QAction* button);
   void exportSongList();
   void onSubWindowActivated(QMdiSubWindow* window);
   void showFrameMenus();
-  void showSkippedItems();
-  template <typename Child>
-  Child* childWindow(QPointer<Child>& slot);
+  void reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error);
+  template <typename Child, typename... Arguments>
+  Child* childWindow(QPointer<Child>& slot, Arguments&&... arguments);
+  void connectSongList(frmFileList& list);
 
   PlatformServices m_services;
   SettingsStore m_settings;
+  std::unique_ptr<FramePlacement> m_placement;
   QMdiArea* m_mdiArea = nullptr;
   QMenu* m_mnuFile = nullptr;
   QAction* m_mnuExit = nullptr;
   QAction* m_mnuHelp = nullptr;
   QToolBar* m_picture1 = nullptr;
   QToolBar* m_theToolbar = nullptr;
-  QLabel* m_statusText = nullptr;
-  QLabel* m_skippedLink = nullptr;
-  std::vector<SkippedItem> m_skipped;
+  ScanStatusBar* m_scanStatus = nullptr;
   QPointer<frmFileList> m_fileList;
   QPointer<frmTxtViewer> m_txtViewer;
   QPointer<frmResponse> m_response;
   QPointer<frmBPMCalc> m_bpmCalc;
-  QRect m_pendingOuter;  // the outer placement to reach once the frame is known
-  bool m_exiting = false;
   QPointer<frmFileList> m_exportWaitsFor;  // the list whose scan an export waits for
+  bool m_exiting = false;
 };
 
 }  // namespace melvo

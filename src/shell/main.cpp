@@ -6,7 +6,7 @@
 #include "settings/ini_location.h"
 #include "settings/settings_store.h"
 #include "shell/frm_main.h"
-#include "shell/platform_services.h"
+#include "shell/desktop_services.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Melvo Studio"));
   QApplication::setDesktopFileName(QStringLiteral("melvo-studio"));
   const std::string programFolder = QFile::encodeName(QApplication::applicationDirPath()).toStdString();
-  auto* frame = new melvo::frmMain(melvo::PlatformServices::real(), settingsFor(programFolder));
+  auto* frame = new melvo::frmMain(melvo::desktopServices(), settingsFor(programFolder));
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->show();
   return QApplication::exec();

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -12,17 +11,14 @@
 #include <QTreeView>
 
 #include "common/number_text.h"
-#include "library/frm_response.h"
-#include "library/song_file_tools.h"
-#include "library/validate_song_tags.h"
+#include "library/validation_report.h"
 #include "settings/ini_text.h"
-#include "shell/error_message.h"
-#include "shell/frm_main.h"
-#include "shell/placement.h"
-#include "shell/throttled_yield.h"
-#include "shell/twips.h"
-#include "ui/frm_txt_viewer.h"
+#include "settings/settings_store.h"
+#include "shell/window_system/error_message.h"
+#include "shell/window_system/platform_services.h"
+#include "shell/window_system/twips.h"
 #include "ui/song_list_model.h"
+#include "ui/song_list_work.h"
 
 namespace melvo {
 namespace {
@@ -34,16 +30,10 @@ constexpr const char* kFoldersSection = "Folders";
 constexpr float kDefaultWidthTwips = 9300;
 // Sort keys worked out per idle turn of the event loop after a scan.
 constexpr int kSortKeysPerTurn = 2000;
-// Rows go into the list every third slice: each insertion lays out all the
-// list's rows again, so fewer, larger batches cost less.
-constexpr int kScanSlicesPerFlush = 3;
-// The report takes each slice's text at once: inserting text costs as much
-// per line whatever the batch, and smaller batches keep each pause short.
-constexpr int kReportSlicesPerFlush = 1;
-
 }  // namespace
 
-frmFileList::frmFileList(frmMain& frame) : MdiChild(frame) {
+frmFileList::frmFileList(ChildHost& host, ReportOpener openReport)
+    : MdiChild(host), m_openReport(std::move(openReport)) {
   setObjectName(QStringLiteral("frmFileList"));
   setWindowTitle(QStringLiteral("Song File List"));
   createControls();
@@ -51,6 +41,29 @@ frmFileList::frmFileList(frmMain& frame) : MdiChild(frame) {
   m_sortKeyWork = new QTimer(this);
   m_sortKeyWork->setInterval(0);
   connect(m_sortKeyWork, &QTimer::timeout, this, &frmFileList::precomputeSortKeys);
+  m_work = new SongListWork(*m_model, [this] { return m_closing || this->host().isExiting(); }, this);
+  connectWork();
+}
+
+void frmFileList::connectWork() {
+  const auto reportStatus = [this](bool running) {
+    emit scanStatusChanged(m_model->songCount(), running, m_work->skippedItems());
+  };
+  connect(m_work, &SongListWork::progress, this, reportStatus);
+  // Laid out now, the list repaints with the events that follow instead of
+  // lengthening the next slice of the scan.
+  connect(m_work, &SongListWork::rowsListed, this, [this] { m_fileList1->doItemsLayout(); });
+  connect(m_work, &SongListWork::finished, this, [this] {
+    m_sortKeyWork->start();
+    emit scanFinished();
+  });
+  connect(m_work, &SongListWork::scanFailed, this, [this](const QString& folder, const QString& cause) {
+    showError(this, tr("Cannot scan the song folder %1.").arg(folder), cause);
+  });
+  connect(m_work, &SongListWork::validationFailed, this, [this](const QStringList& failures) {
+    showError(this, tr("%n checked song(s) could not be validated.", nullptr, static_cast<int>(failures.size())),
+              failures.join(QStringLiteral("\n")));
+  });
 }
 
 void frmFileList::createControls() {
@@ -98,7 +111,7 @@ void frmFileList::createControls() {
 void frmFileList::createMenus() {
   m_mnuFile = new QMenu(QStringLiteral("&File"), this);
   m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  m_mnuFile->addAction(QStringLiteral("E&xit"), &frame(), &frmMain::ExitProgram)->setObjectName(QStringLiteral("mnuExit"));
+  m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested)->setObjectName(QStringLiteral("mnuExit"));
 
   m_mnuEdit = new QMenu(QStringLiteral("Edit"), this);
   m_mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -114,7 +127,7 @@ void frmFileList::createMenus() {
 
   m_mnuHelp = new QAction(QStringLiteral("&Help"), this);
   m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-  connect(m_mnuHelp, &QAction::triggered, &frame(), &frmMain::ShowHelp);
+  connect(m_mnuHelp, &QAction::triggered, this, &frmFileList::helpRequested);
 }
 
 QList<QAction*> frmFileList::childMenus() const {
@@ -123,11 +136,11 @@ QList<QAction*> frmFileList::childMenus() const {
 
 void frmFileList::load() {
   setClientSizeTwips(4500, 4335);
-  const std::optional<float> width = parseSingle(frame().readSetting(kPositionSection, "FileWidth"));
+  const std::optional<float> width = parseSingle(host().settings().read(kPositionSection, "FileWidth"));
   // Never wider than the screen, so that its right edge can be reached.
-  const float screenWidth = toTwips(availableAreaFor(frame().frameGeometry()).width());
+  const float screenWidth = toTwips(host().screenArea().width());
   setWidthTwips(width && *width > 0 ? std::min(*width, screenWidth) : kDefaultWidthTwips);
-  setSongFolder(frame().readSetting(kFoldersSection, "LastSongFolder"));
+  setSongFolder(host().settings().read(kFoldersSection, "LastSongFolder"));
 }
 
 void frmFileList::resizeEvent(QResizeEvent* event) {
@@ -135,23 +148,29 @@ void frmFileList::resizeEvent(QResizeEvent* event) {
   const float width = widthTwips();
   const float height = heightTwips();
   QRect list = m_fileList1->geometry();
-  if (outerTwips(frame()).height > 2100) list.setHeight(std::max(0, toPixels(height - 700)));
+  if (host().outerHeightTwips() > 2100) list.setHeight(std::max(0, toPixels(height - 700)));
   list.setWidth(std::max(0, toPixels(width - 105)));
   m_fileList1->setGeometry(list);
   m_txtSongFolder->resize(std::max(0, toPixels(width - 1115)), m_txtSongFolder->height());
   m_btnBrowse->move(toPixels(width - 1095), m_btnBrowse->y());
-  if (frame().isNormalState()) frame().writeSetting(kPositionSection, "FileWidth", formatSingle(width));
+  if (host().isNormalState()) host().settings().write(kPositionSection, "FileWidth", formatSingle(width));
 }
 
 void frmFileList::setSongFolder(const std::string& folder) {
   m_folder = folder;
   m_txtSongFolder->setText(fromCore(folder));
-  onFolderChanged();
+  m_sortKeyWork->stop();
+  m_work->scan(folder);
 }
 
+bool frmFileList::isScanning() const { return m_work->isScanning(); }
+
+const std::vector<SkippedItem>& frmFileList::skippedItems() const { return m_work->skippedItems(); }
+
 void frmFileList::browse() {
-  if (!frame().services().selectFolder) return;
-  const QString chosen = frame().services().selectFolder(this, QStringLiteral("Select Song Folder:"));
+  const auto& selectFolder = host().services().selectFolder;
+  if (!selectFolder) return;
+  const QString chosen = selectFolder(this, QStringLiteral("Select Song Folder:"));
   if (chosen.isEmpty()) return;
   std::string folder = QFile::encodeName(chosen).toStdString();
   if (!folder.ends_with('/')) folder += '/';
@@ -161,70 +180,12 @@ void frmFileList::browse() {
               tr("Its name holds a line break, which the settings file cannot keep: %1").arg(fromCore(folder)));
     return;
   }
-  frame().writeSetting(kFoldersSection, "LastSongFolder", folder);
-}
-
-void frmFileList::onFolderChanged() {
-  m_sortKeyWork->stop();
-  m_model->clear();
-  m_skipped.clear();
-  ++m_scanGeneration;
-  // A scan that is running sees the new generation at its next yield, stops,
-  // and its loop starts the scan of the new folder.
-  if (m_scanRunning || m_scanQueued) return;
-  m_scanQueued = true;
-  reportScanStatus(true);
-  QMetaObject::invokeMethod(this, &frmFileList::runScans, Qt::QueuedConnection);
-}
-
-void frmFileList::runScans() {
-  m_scanQueued = false;
-  if (m_closing || frame().isExiting()) return;
-  const QPointer<frmFileList> self(this);
-  m_scanRunning = true;
-  unsigned generation = 0;
-  do {
-    generation = m_scanGeneration;
-    scanOnce(m_folder, generation, self);
-    if (!self) return;  // the window is gone: touch nothing of it
-  } while (generation != m_scanGeneration && !m_closing && !frame().isExiting());
-  m_scanRunning = false;
-  reportScanStatus(false);
-  m_sortKeyWork->start();
-  if (!m_closing && !frame().isExiting()) emit scanFinished();
+  host().settings().write(kFoldersSection, "LastSongFolder", folder);
 }
 
 void frmFileList::precomputeSortKeys() {
   if (isScanning() || m_model->precomputeSortKeys(kSortKeysPerTurn)) m_sortKeyWork->stop();
 }
-
-void frmFileList::scanOnce(const std::string& folder, unsigned generation, const QPointer<frmFileList>& self) {
-  const auto current = [&] { return self && !m_closing && !frame().isExiting() && generation == m_scanGeneration; };
-  ThrottledYield slice(kScanSlicesPerFlush, [&] {
-    if (!current()) return;
-    m_model->flushPending();
-    // Laid out now, the list repaints with the events that follow instead of
-    // lengthening the next slice of the scan.
-    m_fileList1->doItemsLayout();
-    reportScanStatus(true);
-  });
-  try {
-    const ScanResult result = BuildFileList(folder, m_model->rowStore(), [&] {
-      if (!current()) return false;
-      slice();
-      return current();
-    });
-    if (!current()) return;
-    m_model->flushPending();
-    m_skipped = result.skipped;
-  } catch (const std::exception& e) {
-    if (!current()) return;
-    m_model->flushPending();
-    showError(this, tr("Cannot scan the song folder %1.").arg(fromCore(folder)), e);
-  }
-}
-
-void frmFileList::reportScanStatus(bool running) { frame().showScanStatus(m_model->songCount(), running, m_skipped); }
 
 void frmFileList::closeEvent(QCloseEvent* event) {
   m_closing = true;
@@ -252,41 +213,20 @@ void frmFileList::openSelectedSong() {
   const QModelIndexList selected = m_fileList1->selectionModel()->selectedRows();
   if (selected.isEmpty()) return;
   const int row = selected.first().row();
-  frame().txtViewer()->openSong(m_model->rowAt(row).text(SongListModel::FileName), m_model->songFilePath(row));
+  emit openSongRequested(m_model->rowAt(row).text(SongListModel::FileName), m_model->songFilePath(row));
 }
 
 void frmFileList::validateTags() {
-  if (m_validating) return;
-  frmResponse* window = frame().response();
-  ResponseReport report(*window);
-  report.clear();
+  if (m_work->isValidating()) return;
+  const std::unique_ptr<ValidationReport> report = m_openReport();
+  report->clear();
   std::vector<std::string> songs;
   for (int row = 0; row < m_model->rowCount(); ++row) {
     if (m_model->rowAt(row).checked) songs.push_back(m_model->songFilePath(row));
   }
   if (songs.empty()) return;
-  window->show();
-  frame().mdiArea()->setActiveSubWindow(window);
-
-  const QPointer<frmFileList> self(this);
-  m_validating = true;
-  QStringList failures;
-  ThrottledYield slice(kReportSlicesPerFlush, [&report] { report.flush(); });
-  for (const std::string& song : songs) {
-    try {
-      ValidateSongTags(song, report);
-    } catch (const std::exception& e) {
-      failures << fromCore(e.what());
-    }
-    slice();
-    if (!self || frame().isExiting()) return;
-  }
-  report.flush();
-  m_validating = false;
-  if (!failures.isEmpty()) {
-    showError(this, tr("%n checked song(s) could not be validated.", nullptr, static_cast<int>(failures.size())),
-              failures.join(QStringLiteral("\n")));
-  }
+  report->show();
+  m_work->validate(songs, *report);
 }
 
 }  // namespace melvo

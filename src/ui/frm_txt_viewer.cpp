@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -10,10 +9,8 @@
 #include <ctime>
 
 #include "common/path_text.h"
-#include "shell/error_message.h"
-#include "shell/frm_main.h"
-#include "shell/twips.h"
-#include "ui/frm_file_list.h"
+#include "shell/window_system/error_message.h"
+#include "shell/window_system/twips.h"
 #include "ui/song_text_edit.h"
 
 namespace melvo {
@@ -46,7 +43,7 @@ std::tm systemLocalTime() {
 
 }  // namespace
 
-frmTxtViewer::frmTxtViewer(frmMain& frame) : MdiChild(frame), localTime(systemLocalTime) {
+frmTxtViewer::frmTxtViewer(ChildHost& host) : MdiChild(host), localTime(systemLocalTime) {
   setObjectName(QStringLiteral("frmTxtViewer"));
   setWindowTitle(QStringLiteral("TxtView"));
   auto* client = new QWidget(this);
@@ -63,14 +60,14 @@ frmTxtViewer::frmTxtViewer(frmMain& frame) : MdiChild(frame), localTime(systemLo
   m_mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   m_mnuSave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(m_mnuSave);  // so Ctrl+S works whenever the viewer has the focus
-  QAction* exit = m_mnuFile->addAction(QStringLiteral("E&xit"), &frame, &frmMain::ExitProgram);
+  QAction* exit = m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested);
   exit->setObjectName(QStringLiteral("mnuExit"));
 }
 
 void frmTxtViewer::load() {
   setClientSizeTwips(4515, 3195);
-  const frmFileList* list = frame().existingFileList();
-  move(toPixels(list ? list->widthTwips() : 0), 0);
+  placeBesideSongList();
+  setTopTwips(0);
   setWidthTwips(5000);
 }
 
@@ -101,8 +98,7 @@ void frmTxtViewer::loadFile(const QString& fileName, const std::string& path) {
   m_loadedFilePath = path;
   m_format = song.format;
   m_loadedBytes = std::move(song.bytes);
-  show();
-  frame().mdiArea()->setActiveSubWindow(this);
+  showInFront();
 }
 
 bool frmTxtViewer::SaveSongText() {
@@ -131,7 +127,7 @@ void frmTxtViewer::confirmUnsavedEdits(std::function<void()> proceed) {
   }
   auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Melvo Studio"),
                                    tr("Save changes to %1?").arg(fromCore(fileNameOf(m_loadedFilePath))),
-                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, frame().window());
+                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window());
   question->setObjectName(QStringLiteral("unsavedEditsQuestion"));
   question->setAttribute(Qt::WA_DeleteOnClose);
   question->setWindowModality(Qt::WindowModal);
@@ -144,7 +140,7 @@ void frmTxtViewer::confirmUnsavedEdits(std::function<void()> proceed) {
 }
 
 void frmTxtViewer::closeEvent(QCloseEvent* event) {
-  if (frame().isExiting() || !hasUnsavedEdits()) {
+  if (host().isExiting() || !hasUnsavedEdits()) {
     MdiChild::closeEvent(event);
     return;
   }

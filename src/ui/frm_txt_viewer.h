@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/mdi_child.h"
+#include "shell/window_system/mdi_child.h"
 #include "ui/song_text_file.h"
 
 class QPlainTextEdit;
@@ -19,7 +19,7 @@ class frmTxtViewer : public MdiChild {
   Q_OBJECT
 
  public:
-  explicit frmTxtViewer(frmMain& frame);
+  explicit frmTxtViewer(ChildHost& host);
   void load();
 
   QList<QAction*> childMenus() const override;

@@ -96,8 +96,9 @@ void SongListModel::clear() {
   endResetModel();
 }
 
-bool SongListModel::rowLess(int a, int b) const {
-  const int order = m_keys[m_sortColumn][a].compare(m_keys[m_sortColumn][b]);
+// Equal keys keep the scan order.
+bool SongListModel::rowLessBy(int column, int a, int b) const {
+  const int order = m_keys[column][a].compare(m_keys[column][b]);
   return order < 0 || (order == 0 && a < b);
 }
 
@@ -168,6 +169,16 @@ bool SongListModel::precomputeSortKeys(int budget) {
 int SongListModel::songCount() const { return static_cast<int>(m_rows.size()); }
 
 const SongRow& SongListModel::rowAt(int row) const { return m_rows[m_order[row]]; }
+
+std::vector<const SongRow*> SongListModel::rowsSortedBy(int column) {
+  ensureKeys(column);
+  std::vector<int> order = m_order;
+  std::sort(order.begin(), order.end(), [this, column](int a, int b) { return rowLessBy(column, a, b); });
+  std::vector<const SongRow*> rows;
+  rows.reserve(order.size());
+  for (const int index : order) rows.push_back(&m_rows[index]);
+  return rows;
+}
 
 std::string SongListModel::songFilePath(int row) const {
   const SongRow& song = rowAt(row);

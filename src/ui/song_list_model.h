@@ -71,6 +71,9 @@ class SongListModel : public QAbstractTableModel {
 
   // The row at a place in the list (display order).
   const SongRow& rowAt(int row) const;
+  // The rows of the list in the order it shows them when sorted by column,
+  // without changing the list.
+  std::vector<const SongRow*> rowsSortedBy(int column);
   // The song file path of a row: Path, "/", FileName.
   std::string songFilePath(int row) const;
   void setAllChecked(bool checked);
@@ -86,7 +89,8 @@ class SongListModel : public QAbstractTableModel {
     SongListModel& m_model;
   };
 
-  bool rowLess(int a, int b) const;
+  bool rowLess(int a, int b) const { return rowLessBy(m_sortColumn, a, b); }
+  bool rowLessBy(int column, int a, int b) const;
   void ensureKeys(int column);
   void ensureKeptKeys();
   void reorder(const std::function<void()>& sortOrder);

@@ -9,7 +9,7 @@
 
 #include "bpm/frm_bpm_calc.h"
 #include "bpm/mod_bpm.h"
-#include "shell/twips.h"
+#include "shell/window_system/twips.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
 

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "library/frm_response.h"
-#include "shell/twips.h"
+#include "shell/window_system/twips.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
 #include "ui/song_list_model.h"

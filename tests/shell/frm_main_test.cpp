@@ -10,7 +10,7 @@
 #include "library/frm_response.h"
 #include "common/number_text.h"
 #include "settings/ini_file.h"
-#include "shell/twips.h"
+#include "shell/window_system/twips.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
 #include "ui/frm_txt_viewer.h"

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "settings/ini_file.h"
-#include "shell/throttled_yield.h"
+#include "shell/window_system/throttled_yield.h"
 #include "ui/frm_file_list.h"
 
 namespace melvo::test {

@@ -15,7 +15,7 @@
 #include "common/number_text.h"
 #include "library/frm_response.h"
 #include "settings/ini_file.h"
-#include "shell/twips.h"
+#include "shell/window_system/twips.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

@@ -15,6 +15,10 @@ void showError(QWidget* parent, const QString& operation, const QString& cause);
 // window is still being built and not shown yet.
 void showErrorLater(QWidget* parent, const QString& operation, const std::exception& error);
 
+// The cause an error gives: its description and, for a RuntimeError, its
+// number.
+QString errorCause(const std::exception& error);
+
 // Text from the core (bytes, perhaps not UTF-8) for display.
 QString fromCore(const std::string& bytes);
 

@@ -1,16 +1,15 @@
-#include "shell/mdi_child.h"
+#include "shell/window_system/mdi_child.h"
 
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
-#include "shell/frm_main.h"
-#include "shell/twips.h"
+#include "shell/window_system/twips.h"
 
 namespace melvo {
 
-MdiChild::MdiChild(frmMain& frame) : m_frame(frame) {
+MdiChild::MdiChild(ChildHost& host) : m_host(host) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowIcon(frame.windowIcon());
+  setWindowIcon(host.windowIcon());
 }
 
 float MdiChild::leftTwips() const { return toTwips(geometry().x()); }
@@ -34,5 +33,13 @@ QSize MdiChild::frameExtent() const {
 void MdiChild::setClientSizeTwips(float width, float height) {
   resize(QSize(toPixels(width), toPixels(height)) + frameExtent());
 }
+
+void MdiChild::showInFront() {
+  show();
+  m_host.activate(*this);
+  raise();
+}
+
+void MdiChild::placeBesideSongList() { setLeftTwips(m_host.songListWidthTwips()); }
 
 }  // namespace melvo

@@ -1,4 +1,4 @@
-#include "shell/error_message.h"
+#include "shell/window_system/error_message.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -20,9 +20,7 @@ void showError(QWidget* parent, const QString& operation, const QString& cause) 
   box->open();
 }
 
-namespace {
-
-QString causeOf(const std::exception& error) {
+QString errorCause(const std::exception& error) {
   QString cause = fromCore(error.what());
   if (const auto* runtime = dynamic_cast<const RuntimeError*>(&error)) {
     cause += QStringLiteral(" (error %1)").arg(runtime->number());
@@ -30,15 +28,13 @@ QString causeOf(const std::exception& error) {
   return cause;
 }
 
-}  // namespace
-
 void showError(QWidget* parent, const QString& operation, const std::exception& error) {
-  showError(parent, operation, causeOf(error));
+  showError(parent, operation, errorCause(error));
 }
 
 void showErrorLater(QWidget* parent, const QString& operation, const std::exception& error) {
   QMetaObject::invokeMethod(
-      parent, [parent, operation, cause = causeOf(error)] { showError(parent, operation, cause); },
+      parent, [parent, operation, cause = errorCause(error)] { showError(parent, operation, cause); },
       Qt::QueuedConnection);
 }
 

@@ -1,4 +1,4 @@
-#include "shell/platform_services.h"
+#include "shell/desktop_services.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 
 namespace melvo {
 
-PlatformServices PlatformServices::real() {
+PlatformServices desktopServices() {
   PlatformServices services;
   services.selectFolder = SelectFolder;
   services.saveFileName = [](QWidget* owner, const QString& title, const QString& fileName, const QString& filter) {

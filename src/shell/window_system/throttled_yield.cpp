@@ -1,4 +1,4 @@
-#include "shell/throttled_yield.h"
+#include "shell/window_system/throttled_yield.h"
 
 #include <QCoreApplication>
 

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <optional>
 
+class QWidget;
+
 namespace melvo {
 
 // Where a stored outer placement (in device-independent pixels) goes on the
@@ -11,6 +13,9 @@ namespace melvo {
 // than that area and moved in until all of it, title bar first, lies inside.
 // Nothing when it lands on no screen or has no size.
 std::optional<QRect> fitToScreen(const QRect& wanted);
+
+// Neither minimised, maximised nor full screen.
+bool isNormalState(const QWidget& window);
 
 // The available area of the screen a window lies on (the primary screen when
 // it lies on none), or an empty rectangle without any screen.

@@ -1,7 +1,8 @@
-#include "shell/placement.h"
+#include "shell/window_system/placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 namespace melvo {
@@ -33,6 +34,10 @@ std::optional<QRect> fitToScreen(const QRect& wanted) {
   const int left = std::clamp(wanted.left(), area.left(), area.left() + area.width() - size.width());
   const int top = std::clamp(wanted.top(), area.top(), area.top() + area.height() - size.height());
   return QRect(QPoint(left, top), size);
+}
+
+bool isNormalState(const QWidget& window) {
+  return !window.isMinimized() && !window.isMaximized() && !window.isFullScreen();
 }
 
 QRect availableAreaFor(const QRect& window) {

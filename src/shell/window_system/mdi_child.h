@@ -3,11 +3,11 @@
 #include <QList>
 #include <QMdiSubWindow>
 
+#include "shell/window_system/child_host.h"
+
 class QAction;
 
 namespace melvo {
-
-class frmMain;
 
 // A child window of the frame. Its outer size is the sub-window's geometry;
 // its menus replace the frame's while it is the active child.
@@ -15,7 +15,7 @@ class MdiChild : public QMdiSubWindow {
   Q_OBJECT
 
  public:
-  explicit MdiChild(frmMain& frame);
+  explicit MdiChild(ChildHost& host);
 
   // The entries of the menu bar while this child is active (menus' own
   // actions, or plain items); none means the frame's menu bar stays.
@@ -33,13 +33,22 @@ class MdiChild : public QMdiSubWindow {
   // Makes the client area (inside borders and title bar) this size.
   void setClientSizeTwips(float width, float height);
 
+  // Shows the window as the active child, in front of the others.
+  void showInFront();
+
+ signals:
+  // File > Exit: the whole program is to end.
+  void exitRequested();
+
  protected:
-  frmMain& frame() const { return m_frame; }
+  ChildHost& host() const { return m_host; }
+  // Puts the left edge at the song list's right edge.
+  void placeBesideSongList();
 
  private:
   QSize frameExtent() const;
 
-  frmMain& m_frame;
+  ChildHost& m_host;
 };
 
 }  // namespace melvo

@@ -18,8 +18,6 @@ struct PlatformServices {
       saveFileName;
   // Opens a document with the user's associated program.
   std::function<void(const QUrl& url)> openUrl;
-
-  static PlatformServices real();
 };
 
 }  // namespace melvo

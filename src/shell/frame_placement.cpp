@@ -1,0 +1,81 @@
+#include "shell/frame_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <optional>
+#include <utility>
+
+#include "common/number_text.h"
+#include "settings/settings_store.h"
+#include "shell/window_system/placement.h"
+#include "shell/window_system/twips.h"
+
+namespace melvo {
+namespace {
+
+constexpr const char* kPositionSection = "Position";
+constexpr QSize kDefaultSize(960, 720);
+
+}  // namespace
+
+FramePlacement::FramePlacement(QWidget& frame, SettingsStore& settings) : m_frame(frame), m_settings(settings) {}
+
+void FramePlacement::restore() {
+  float placement[4] = {};
+  bool complete = true;
+  for (int i = 0; const char* key : {"Left", "Top", "Height", "Width"}) {
+    const std::optional<float> value = parseSingle(m_settings.read(kPositionSection, key));
+    complete = complete && value.has_value();
+    placement[i++] = value.value_or(0);
+  }
+  const QRect stored(toPixels(placement[0]), toPixels(placement[1]), toPixels(placement[3]), toPixels(placement[2]));
+  std::optional<QRect> outer = complete ? fitToScreen(stored) : std::nullopt;
+  if (!outer) outer = defaultPlacement();
+  // Until the window manager has framed the window its frame adds nothing;
+  // the frame's own size is taken off once it is known.
+  m_pendingOuter = *outer;
+  m_frame.move(outer->topLeft());
+  m_frame.resize(outer->size());
+}
+
+QRect FramePlacement::defaultPlacement() const {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect available = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), kDefaultSize);
+  const QSize size = kDefaultSize.boundedTo(available.size());
+  return QRect(available.center() - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+void FramePlacement::frameChanged(QEvent::Type change) {
+  if (change == QEvent::WindowStateChange) {
+    // The user has taken over the window's size.
+    if (!isNormalState(m_frame)) m_pendingOuter = QRect();
+    return;
+  }
+  fitFrameOnceDecorated();
+}
+
+// The stored placement is the outer one, frame included; a window manager
+// adds its frame some time after the window is shown. Once it has, the
+// inner size is made smaller by the frame, so that the outer size is the
+// one stored and does not grow from start to start.
+void FramePlacement::fitFrameOnceDecorated() {
+  if (m_pendingOuter.isNull() || !m_frame.isVisible()) return;
+  const QRect frame = m_frame.frameGeometry();
+  const QRect inner = m_frame.geometry();
+  if (frame == inner) return;
+  const QRect wanted = std::exchange(m_pendingOuter, QRect());
+  m_frame.resize(wanted.size() - (frame.size() - inner.size()));
+  m_frame.move(wanted.topLeft());
+}
+
+void FramePlacement::save() {
+  if (!isNormalState(m_frame)) return;
+  const TwipsRect outer = outerTwips(m_frame);
+  m_settings.write(kPositionSection, "Left", formatSingle(outer.left));
+  m_settings.write(kPositionSection, "Top", formatSingle(outer.top));
+  m_settings.write(kPositionSection, "Height", formatSingle(outer.height));
+  m_settings.write(kPositionSection, "Width", formatSingle(outer.width));
+}
+
+}  // namespace melvo

@@ -30,6 +30,8 @@
 #include "library/folder_scan.h"
 #include "shell/frm_main.h"
 #include "song_library.h"
+#include "support/recording_rows.h"
+#include "support/temp_folder.h"
 #include "ui/frm_file_list.h"
 #include "ui/song_list_model.h"
 
@@ -42,20 +44,10 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-class MemoryStore : public melvo::SongRowStore {
- public:
-  RowHandle addRow(const std::string& text) override {
-    rows.push_back({text});
-    return rows.size() - 1;
-  }
-  void setSubItem(RowHandle row, int, const std::string& text) override { rows[row].push_back(text); }
-  std::vector<std::vector<std::string>> rows;
-};
-
 double coreScanMilliseconds(const std::string& library) {
   double best = 1e300;
   for (int run = 0; run < 3; ++run) {
-    MemoryStore store;
+    melvo::test::RecordingRows store;
     const auto start = Clock::now();
     melvo::BuildFileList(library, store, [] { return true; });
     best = std::min(best, millisecondsSince(start));
@@ -195,7 +187,7 @@ int main(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10000, 50000};
 
-  const melvo::bench::ScratchFolder scratch;
+  const melvo::test::TempFolder scratch;
   melvo::bench::printFigureHeader();
   for (const int songs : sizes) {
     const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);

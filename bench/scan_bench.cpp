@@ -25,6 +25,8 @@
 #include "library/folder_scan.h"
 #include "figure_table.h"
 #include "song_library.h"
+#include "support/recording_rows.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -79,25 +81,10 @@ std::size_t plainWalk(const std::string& root) {
   return bytes;
 }
 
-class MemoryRows : public melvo::SongRowStore {
- public:
-  RowHandle addRow(const std::string& text) override {
-    m_rows.push_back({text});
-    return m_rows.size() - 1;
-  }
-  void setSubItem(RowHandle row, int index, const std::string& text) override {
-    m_rows[row][static_cast<std::size_t>(index)] = text;
-  }
-  std::size_t size() const { return m_rows.size(); }
-
- private:
-  std::vector<std::array<std::string, 6>> m_rows;
-};
-
 std::size_t scanIntoMemory(const std::string& root) {
-  MemoryRows rows;
+  melvo::test::RecordingRows rows;
   melvo::BuildFileList(root, rows, [] { return true; });
-  return rows.size();
+  return rows.rows.size();
 }
 
 // The best of runs timings, in milliseconds, after one warm-up run.
@@ -122,7 +109,7 @@ std::vector<int> sizesFrom(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const melvo::bench::ScratchFolder scratch;
+  const melvo::test::TempFolder scratch;
   melvo::bench::printFigureHeader();
   for (const int songs : sizesFrom(argc, argv)) {
     const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);

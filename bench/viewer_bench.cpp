@@ -20,6 +20,7 @@
 #include "figure_table.h"
 #include "shell/frm_main.h"
 #include "song_library.h"
+#include "support/temp_folder.h"
 #include "ui/frm_txt_viewer.h"
 #include "ui/song_text_file.h"
 
@@ -124,7 +125,7 @@ void report(const std::string& what, const Timing& timing, const Timing& baselin
 int main(int argc, char* argv[]) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  const melvo::bench::ScratchFolder scratch;
+  const melvo::test::TempFolder scratch;
   const std::string folder = scratch.path();
   Viewer viewer(folder);
 

@@ -12,7 +12,7 @@
 
 #include "common/runtime_error.h"
 #include "fuzz_check.h"
-#include "scratch_folder.h"
+#include "support/temp_folder.h"
 #include "settings/ini_file.h"
 #include "settings/ini_text.h"
 
@@ -97,7 +97,7 @@ void checkWithinLimits(const std::string& iniPath, const Setting& setting, std::
     fail("read back \"" + escaped(readBack) + "\" after writing " + describe(setting, before, after));
   }
   WriteIniValue(iniPath, setting.section, setting.key, setting.value);
-  const std::string again = readScratchFile(iniPath);
+  const std::string again = test::readFile(iniPath);
   if (again != after) {
     fail("second identical write of " + describe(setting, before, after) + "\n  then:        \"" + escaped(again) + "\"");
   }
@@ -108,11 +108,11 @@ void checkWithinLimits(const std::string& iniPath, const Setting& setting, std::
 void checkRefused(const std::string& iniPath, const Setting& setting, std::string_view before) {
   try {
     WriteIniValue(iniPath, setting.section, setting.key, setting.value);
-    fail("wrote a line break: " + describe(setting, before, readScratchFile(iniPath)));
+    fail("wrote a line break: " + describe(setting, before, test::readFile(iniPath)));
   } catch (const RuntimeError& refusal) {
     if (refusal.number() != err::InvalidArgument) fail("refused with error " + std::to_string(refusal.number()));
   }
-  if (readScratchFile(iniPath) != before) fail("refused write changed the file: " + describe(setting, before, ""));
+  if (test::readFile(iniPath) != before) fail("refused write changed the file: " + describe(setting, before, ""));
 }
 
 }  // namespace
@@ -128,15 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setting.value = input.ConsumeRandomLengthString(48);
   const std::string before = input.ConsumeRemainingBytesAsString();
 
-  static const std::string iniPath = scratchPath("melvos.ini");
-  writeScratchFile(iniPath, before);
+  static const test::TempFolder scratch;
+  const std::string iniPath = scratch.write("melvos.ini", before);
   ReadIniValue(iniPath, setting.section, setting.key);
   if (!isStorableIniText(setting.section) || !isStorableIniText(setting.key) || !isStorableIniText(setting.value)) {
     checkRefused(iniPath, setting, before);
     return 0;
   }
   WriteIniValue(iniPath, setting.section, setting.key, setting.value);
-  const std::string after = readScratchFile(iniPath);
+  const std::string after = test::readFile(iniPath);
   if (!isNormalised(after)) fail("not normalised after writing " + describe(setting, before, after));
 
   if (isNameWithinLimits(setting.section) && isNameWithinLimits(setting.key) && isValueWithinLimits(setting.value) &&

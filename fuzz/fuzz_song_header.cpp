@@ -16,7 +16,7 @@
 #include "library/file_system.h"
 #include "library/song_file_tools.h"
 #include "library/song_header.h"
-#include "scratch_folder.h"
+#include "support/temp_folder.h"
 
 namespace melvo::fuzz {
 namespace {
@@ -124,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string fuzzedName = fuzzedTagName(input);
   const std::string file = input.ConsumeRemainingBytesAsString();
 
-  static const std::string songFile = scratchPath("song.txt");
-  static const std::string missingFile = scratchPath("missing.txt");
-  writeScratchFile(songFile, file);
+  static const test::TempFolder scratch;
+  const std::string songFile = scratch.write("song.txt", file);
+  static const std::string missingFile = scratch.at("missing.txt");
 
   const std::vector<std::string_view> header = headerLinesOf(file);
   SongHeader openHeader(fileSystem().OpenTextFile(songFile));

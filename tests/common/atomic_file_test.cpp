@@ -15,6 +15,7 @@
 #include "common/runtime_error.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "support/write_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,6 @@ int entriesIn(const std::string& folder) {
 
 class ReplaceFileContents : public ::testing::Test {
  protected:
-  void TearDown() override { setWriteFaultHook({}); }
   TempFolder dir;
 };
 
@@ -68,12 +68,11 @@ TEST_F(ReplaceFileContents, SecondHardLinkSeesTheNewText) {
 
 TEST_F(ReplaceFileContents, FailureAtEveryStepLeavesTheOldFileWhole) {
   for (const bool hardLinked : {false, true}) {
-    for (const WriteStep failing : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
-      if (hardLinked && failing == WriteStep::Rename) continue;  // overwritten in place, no rename
+    test::forEachFullDiskStep([&](WriteStep failing) {
+      if (hardLinked && failing == WriteStep::Rename) return;  // overwritten in place, no rename
       TempFolder folder;
       const std::string file = folder.write("song.txt", "original");
       if (hardLinked) fs::create_hard_link(file, folder.at("other.txt"));
-      setWriteFaultHook([failing](WriteStep step, const std::string&) { return step == failing ? ENOSPC : 0; });
       try {
         replaceFileContents(file, "replacement");
         ADD_FAILURE() << "no error at step " << static_cast<int>(failing);
@@ -81,14 +80,13 @@ TEST_F(ReplaceFileContents, FailureAtEveryStepLeavesTheOldFileWhole) {
         EXPECT_EQ(e.number(), err::DiskFull);
         EXPECT_NE(e.description().find(file), std::string::npos) << e.description();
       }
-      setWriteFaultHook({});
       // Overwritten in place, a hard-linked file may hold part of the new
       // text after a late failure; a song file's backup holds the old one.
       if (!hardLinked || failing == WriteStep::Create) {
         EXPECT_EQ(readFile(file), "original");
       }
       EXPECT_EQ(entriesIn(folder.path()), hardLinked ? 2 : 1) << "a temporary file was left behind";
-    }
+    });
   }
 }
 
@@ -100,7 +98,7 @@ bool endsInTxt(std::string name) {
 
 TEST_F(ReplaceFileContents, AProgramKilledAtAnyStepLeavesNothingThatCouldPassForASong) {
   for (const bool unnamedFiles : {true, false}) {
-    for (const WriteStep killedAt : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+    for (const WriteStep killedAt : test::kEveryWriteStep) {
       TempFolder folder;
       const std::string file = folder.write("song.txt", "original");
       const pid_t child = ::fork();

@@ -6,19 +6,17 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/atomic_file.h"
 #include "settings/ini_file.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
+#include "support/write_faults.h"
 #include "ui/frm_file_list.h"
 
 namespace melvo {
 namespace {
 
 namespace fs = std::filesystem;
-using test::namesIn;
-using test::readFile;
-using Names = std::set<std::string>;
+using namespace test;
 
 const std::string kOldPage = "<html>the export before</html>";
 
@@ -36,8 +34,6 @@ class ExportFaultTest : public test::WindowTest {
     savedFileName = QString::fromStdString(target);
     start();
   }
-
-  void TearDown() override { setWriteFaultHook({}); }
 
   void exportList() {
     frame->findChild<QAction*>("ExportSongList")->trigger();
@@ -65,14 +61,12 @@ class ExportFaultTest : public test::WindowTest {
 };
 
 TEST_F(ExportFaultTest, DiskFullAtEveryStepKeepsTheOldPage) {
-  for (const WriteStep failing : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+  test::forEachFullDiskStep([&](WriteStep failing) {
     SCOPED_TRACE(static_cast<int>(failing));
-    setWriteFaultHook([failing](WriteStep step, const std::string&) { return step == failing ? ENOSPC : 0; });
     expectRefusedExport("No space left on device");
     EXPECT_EQ(readFile(target), kOldPage);
     EXPECT_EQ(namesIn(out), Names({"MySongList.html"}));
-  }
-  setWriteFaultHook({});
+  });
   expectExported(target);
   EXPECT_EQ(namesIn(out), Names({"MySongList.html"}));
 }

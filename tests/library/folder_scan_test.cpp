@@ -15,6 +15,7 @@
 #include "library/song_file_tools.h"
 #include "library/song_header.h"
 #include "support/deep_tree.h"
+#include "support/recording_rows.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -22,27 +23,8 @@ namespace melvo {
 namespace {
 
 using test::TempFolder;
-using Row = std::array<std::string, 6>;
-
-class RecordingRows : public SongRowStore {
- public:
-  RowHandle addRow(const std::string& text) override {
-    EXPECT_FALSE(gone) << "row added after the scan was told to stop";
-    rows.push_back({text});
-    return rows.size() - 1;
-  }
-  void setSubItem(RowHandle row, int index, const std::string& text) override {
-    EXPECT_FALSE(gone) << "row changed after the scan was told to stop";
-    rows.at(row).at(static_cast<std::size_t>(index)) = text;
-  }
-  std::vector<std::string> songPaths() const {
-    std::vector<std::string> paths;
-    for (const Row& row : rows) paths.push_back(row[1] + "/" + row[0]);
-    return paths;
-  }
-  std::vector<Row> rows;
-  bool gone = false;  // the window holding the rows has closed
-};
+using test::RecordingRows;
+using Row = RecordingRows::Row;
 
 class BuildFileListTest : public ::testing::Test {
  protected:
@@ -208,7 +190,8 @@ TEST_F(BuildFileListTest, YieldsAfterEveryFileAndBeforeEverySubFolderAndStopsAtO
   for (int stopAt = 1; stopAt <= 7; ++stopAt) {
     yields = 0;
     RecordingRows store;
-    const ScanResult result = BuildFileList(dir.at("lib"), store, [&] { return !(store.gone = ++yields == stopAt); });
+    const ScanResult result = BuildFileList(dir.at("lib"), store, [&] { return !(store.stopped = ++yields == stopAt); });
+    EXPECT_FALSE(store.changedAfterStop) << "rows added or changed after the scan was told to stop";
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(yields, stopAt);
   }

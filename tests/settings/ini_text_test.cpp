@@ -21,10 +21,14 @@ TEST(IniText, ReaderMatchesNamesWithoutCaseAndTakesTheValueVerbatim) {
 }
 
 TEST(IniText, ReaderSplitsLinesAtCrOrCrLfButNotAtLoneLf) {
-  EXPECT_EQ(findIniValue("[S]\rK=cr only\r", "S", "K"), "cr only");
-  EXPECT_EQ(findIniValue("[S]\r\nK=last line", "S", "K"), "last line");
-  EXPECT_EQ(findIniValue("[S]\nK=1\n", "S", "K"), "");
-  EXPECT_EQ(findIniValue("[S]\r\nK=1\nL=2\r\n", "S", "K"), "1\nL=2");
+  const struct {
+    const char* text;
+    const char* value;
+  } cases[] = {{"[S]\rK=cr only\r", "cr only"},
+               {"[S]\r\nK=last line", "last line"},
+               {"[S]\nK=1\n", ""},
+               {"[S]\r\nK=1\nL=2\r\n", "1\nL=2"}};
+  for (const auto& c : cases) EXPECT_EQ(findIniValue(c.text, "S", "K"), c.value) << c.text;
 }
 
 TEST(IniText, AnyBracketEndsTheSection) {

@@ -5,22 +5,21 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/atomic_file.h"
 #include "common/runtime_error.h"
 #include "settings/ini_file.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "support/write_faults.h"
 
 namespace melvo {
 namespace {
 
-namespace fs = std::filesystem;
-using test::namesIn;
-using test::readFile;
-using Names = std::set<std::string>;
-
+// The settings before and after the write that the faults meet.
 const std::string kOld = "[Position]\r\nLeft=1200\r\n";
 const std::string kNew = "[Position]\r\nLeft=1215\r\n";
+
+namespace fs = std::filesystem;
+using namespace test;
 
 // Every rewrite of the settings file meets a fault on its way to the disk:
 // the old file stays whole, nothing else is left in its folder, and the
@@ -29,7 +28,6 @@ const std::string kNew = "[Position]\r\nLeft=1215\r\n";
 class IniWriteFaultTest : public ::testing::Test {
  protected:
   void SetUp() override { ini = dir.write("melvos.ini", kOld); }
-  void TearDown() override { setWriteFaultHook({}); }
 
   void expectRefusedWrite(int number, const std::string& cause) {
     try {
@@ -49,12 +47,10 @@ class IniWriteFaultTest : public ::testing::Test {
 };
 
 TEST_F(IniWriteFaultTest, DiskFullAtEveryStepKeepsTheOldFile) {
-  for (const WriteStep failing : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+  test::forEachFullDiskStep([&](WriteStep failing) {
     SCOPED_TRACE(static_cast<int>(failing));
-    setWriteFaultHook([failing](WriteStep step, const std::string&) { return step == failing ? ENOSPC : 0; });
     expectRefusedWrite(err::DiskFull, "No space left on device");
-  }
-  setWriteFaultHook({});
+  });
   WriteIniValue(ini, "Position", "Left", "1215");
   EXPECT_EQ(readFile(ini), kNew);
 }

@@ -73,8 +73,8 @@ unsigned modeOf(const std::string& path) {
   return status.st_mode & 07777;
 }
 
-std::set<std::string> namesIn(const std::string& folder) {
-  std::set<std::string> names;
+Names namesIn(const std::string& folder) {
+  Names names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().native());
   return names;
 }

@@ -31,6 +31,7 @@ std::string readFile(const std::string& path);
 // The permission bits of a file (07777 of its mode).
 unsigned modeOf(const std::string& path);
 // The names of everything directly inside a folder.
-std::set<std::string> namesIn(const std::string& folder);
+using Names = std::set<std::string>;
+Names namesIn(const std::string& folder);
 
 }  // namespace melvo::test

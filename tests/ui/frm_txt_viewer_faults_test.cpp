@@ -5,19 +5,17 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/atomic_file.h"
 #include "support/test_time.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
+#include "support/write_faults.h"
 #include "ui/frm_txt_viewer.h"
 
 namespace melvo {
 namespace {
 
 namespace fs = std::filesystem;
-using test::namesIn;
-using test::readFile;
-using Names = std::set<std::string>;
+using namespace test;
 
 const std::string kOriginal = "#TITLE:Original\r\nline\r\n";
 const std::string kEdited = "#TITLE:Original\r\nline\r\nedited";
@@ -37,8 +35,6 @@ class ViewerFaultTest : public test::WindowTest {
     viewer->localTime = [] { return test::localTimeAt(); };
     openAndEdit("song.txt", song);
   }
-
-  void TearDown() override { setWriteFaultHook({}); }
 
   // Opens a song, dropping the edits of the one before, and edits it.
   void openAndEdit(const QString& name, const std::string& path) {
@@ -75,17 +71,15 @@ class ViewerFaultTest : public test::WindowTest {
 
 TEST_F(ViewerFaultTest, DiskFullAtEveryStepOfTheBackupOrTheSaveLosesNothing) {
   for (const std::string& victim : {songs + "/" + kBackup, song}) {
-    for (const WriteStep failing : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
-      SCOPED_TRACE(victim + " step " + std::to_string(static_cast<int>(failing)));
-      setWriteFaultHook([&](WriteStep step, const std::string& path) {
-        return step == failing && path == victim ? ENOSPC : 0;
-      });
-      expectRefusedSave("song.txt", "No space left on device");
-      EXPECT_EQ(readFile(song), kOriginal);
-      EXPECT_EQ(namesIn(songs), Names({"song.txt"})) << "no temporary file, no backup of a save that failed";
-    }
+    test::forEachFullDiskStep(
+        [&](WriteStep failing) {
+          SCOPED_TRACE(victim + " step " + std::to_string(static_cast<int>(failing)));
+          expectRefusedSave("song.txt", "No space left on device");
+          EXPECT_EQ(readFile(song), kOriginal);
+          EXPECT_EQ(namesIn(songs), Names({"song.txt"})) << "no temporary file, no backup of a save that failed";
+        },
+        victim);
   }
-  setWriteFaultHook({});
   expectSavedWithBackup();
   EXPECT_EQ(namesIn(songs), Names({"song.txt", kBackup}));
 }
@@ -140,9 +134,7 @@ TEST_F(ViewerFaultTest, SecondHardLinkSeesTheNewTextAndALateFailureLeavesTheBack
   auto* box = viewer->findChild<QPlainTextEdit*>("txtBox");
   box->moveCursor(QTextCursor::End);
   box->insertPlainText(" again");
-  setWriteFaultHook([&](WriteStep step, const std::string& path) {
-    return step == WriteStep::Flush && path == song ? ENOSPC : 0;
-  });
+  const test::WriteFault fault(WriteStep::Flush, song);
   EXPECT_FALSE(viewer->SaveSongText());
   answer("errorMessage", QMessageBox::Ok);
   EXPECT_EQ(readFile(songs + "/" + kBackup + "-2"), kEdited);

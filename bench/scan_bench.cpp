@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "library/folder_scan.h"
 #include "figure_table.h"
+#include "library/folder_scan.h"
 #include "song_library.h"
 #include "support/recording_rows.h"
 #include "support/temp_folder.h"

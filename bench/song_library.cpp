@@ -22,7 +22,8 @@ std::string songText(int number) {
   const std::string n = std::to_string(number);
   std::string text = "#TITLE:Title " + n + "\r\n#ARTIST:Artist " + n +
                      "\r\n#MP3:song.mp3\r\n#COVER:cover.jpg\r\n#BACKGROUND:background.jpg\r\n#GENRE:Pop\r\n"
-                     "#EDITION:Party " + n + "\r\n";
+                     "#EDITION:Party " +
+                     n + "\r\n";
   for (int line = 1; text.size() < 5200; ++line) text += "Lyric line " + std::to_string(line) + " la la la\r\n";
   return text;
 }

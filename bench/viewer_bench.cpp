@@ -62,7 +62,8 @@ struct Timing {
 class Viewer {
  public:
   explicit Viewer(const std::string& scratch) {
-    m_frame = std::make_unique<melvo::frmMain>(melvo::PlatformServices(), melvo::SettingsStore(scratch + "/melvos.ini"));
+    m_frame =
+        std::make_unique<melvo::frmMain>(melvo::PlatformServices(), melvo::SettingsStore(scratch + "/melvos.ini"));
     m_frame->show();
     QApplication::processEvents();
   }

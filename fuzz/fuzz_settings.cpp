@@ -12,9 +12,9 @@
 
 #include "common/runtime_error.h"
 #include "fuzz_check.h"
-#include "support/temp_folder.h"
 #include "settings/ini_file.h"
 #include "settings/ini_text.h"
+#include "support/temp_folder.h"
 
 namespace melvo::fuzz {
 namespace {
@@ -99,7 +99,8 @@ void checkWithinLimits(const std::string& iniPath, const Setting& setting, std::
   WriteIniValue(iniPath, setting.section, setting.key, setting.value);
   const std::string again = test::readFile(iniPath);
   if (again != after) {
-    fail("second identical write of " + describe(setting, before, after) + "\n  then:        \"" + escaped(again) + "\"");
+    fail("second identical write of " + describe(setting, before, after) + "\n  then:        \"" + escaped(again) +
+         "\"");
   }
 }
 

@@ -107,7 +107,7 @@ std::string fuzzedTagName(FuzzedDataProvider& input) {
 }
 
 std::vector<std::string> tagsToRead(const std::string& fuzzedName) {
-  std::vector<std::string> tags = {"#ARTIST", "#TITLE", "#GENRE", "#EDITION",
+  std::vector<std::string> tags = {"#ARTIST", "#TITLE", "#GENRE",      "#EDITION",
                                    "#MP3",    "#COVER", "#BACKGROUND", "#VIDEO"};
   tags.push_back(fuzzedName);
   tags.push_back(fuzzedName.starts_with('#') ? fuzzedName.substr(1) : "#" + fuzzedName);

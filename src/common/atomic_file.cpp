@@ -298,7 +298,8 @@ void replaceFile(const std::string& path, const ContentWriter& content, const st
 }
 
 void replaceFileContents(const std::string& path, std::string_view bytes, const std::optional<FileMetadata>& newFile) {
-  replaceFile(path, [bytes](const auto& write) { write(bytes); }, newFile);
+  replaceFile(
+      path, [bytes](const auto& write) { write(bytes); }, newFile);
 }
 
 }  // namespace melvo

@@ -85,8 +85,8 @@ void cStringBuilder::Remove(std::int32_t iIndex, std::int32_t lLen) {
 
 std::int32_t cStringBuilder::Find(std::string_view sToFind, std::int32_t lStartIndex, std::int32_t compare) const {
   if (compare != 0 && compare != 1) {
-    throw RuntimeError(err::InvalidArgument, "Invalid procedure call or argument: compare mode " +
-                                                 std::to_string(compare));
+    throw RuntimeError(err::InvalidArgument,
+                       "Invalid procedure call or argument: compare mode " + std::to_string(compare));
   }
   const std::int32_t from = std::max(lStartIndex, std::int32_t{1}) - 1;
   if (from > m_used) return 0;

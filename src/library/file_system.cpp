@@ -10,10 +10,10 @@
 
 #include "common/atomic_file.h"
 #include "common/file_descriptor.h"
-#include "common/runtime_error.h"
-#include "library/opened_folder.h"
 #include "common/path_anchor.h"
 #include "common/path_text.h"
+#include "common/runtime_error.h"
+#include "library/opened_folder.h"
 
 namespace melvo {
 namespace {

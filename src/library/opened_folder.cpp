@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/runtime_error.h"
 #include "common/path_anchor.h"
+#include "common/runtime_error.h"
 
 namespace melvo {
 namespace {

@@ -1,9 +1,9 @@
 #include "library/song_file_tools.h"
 
-#include "common/runtime_error.h"
 #include <optional>
 #include <utility>
 
+#include "common/runtime_error.h"
 #include "library/file_system.h"
 #include "library/song_header.h"
 

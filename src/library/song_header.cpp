@@ -16,8 +16,8 @@ constexpr std::size_t kLimit = 255;
 std::string songTagName(const std::string& tagName) {
   std::string name = tagName.starts_with('#') ? tagName : "#" + tagName;
   if (name.size() > kLimit) {
-    throw RuntimeError(err::Overflow, "Overflow: the tag name is " + std::to_string(name.size()) +
-                                          " characters long, more than 255");
+    throw RuntimeError(err::Overflow,
+                       "Overflow: the tag name is " + std::to_string(name.size()) + " characters long, more than 255");
   }
   return name;
 }

@@ -33,8 +33,8 @@ class SongHeader {
   bool readHeaderLine();
 
   TextStream m_stream;
-  std::string m_lines;    // the header lines read so far, each ended by "\n"
-  bool m_ended = false;   // the header's end has been reached
+  std::string m_lines;   // the header lines read so far, each ended by "\n"
+  bool m_ended = false;  // the header's end has been reached
 };
 
 }  // namespace melvo

@@ -26,28 +26,17 @@ constexpr std::size_t kReadChunk = 4096;
 
 TextStream::TextStream(int fd, std::string path) : m_fd(fd), m_path(std::move(path)), m_buffer(kReadChunk) {}
 
-TextStream::TextStream(TextStream&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)),
-      m_path(std::move(other.m_path)),
-      m_buffer(std::move(other.m_buffer)),
-      m_pos(other.m_pos),
-      m_end(other.m_end),
-      m_eof(other.m_eof) {}
-
-TextStream::~TextStream() { Close(); }
-
 void TextStream::Close() {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
+  m_fd.reset();
   m_pos = m_end = 0;
 }
 
 // Refills the buffer once it has been used up; false at the end of the file.
 bool TextStream::fill() {
-  if (m_fd < 0 || m_eof) return false;
+  if (!m_fd.isOpen() || m_eof) return false;
   ssize_t n;
   do {
-    n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+    n = ::read(m_fd.get(), m_buffer.data(), m_buffer.size());
   } while (n < 0 && errno == EINTR);
   if (n < 0) throw errorFromErrno(errno, "Cannot read", m_path);
   m_pos = 0;
@@ -58,7 +47,7 @@ bool TextStream::fill() {
 
 std::uint64_t TextStream::Size() const {
   struct stat status {};
-  if (::fstat(m_fd, &status) != 0) throw errorFromErrno(errno, "Cannot read", m_path);
+  if (::fstat(m_fd.get(), &status) != 0) throw errorFromErrno(errno, "Cannot read", m_path);
   return static_cast<std::uint64_t>(status.st_size);
 }
 
@@ -66,13 +55,6 @@ bool TextStream::AtEndOfStream() { return m_pos == m_end && !fill(); }
 
 void TextStream::skipLineFeed() {
   if ((m_pos < m_end || fill()) && m_buffer[m_pos] == '\n') ++m_pos;
-}
-
-std::string TextStream::ReadLine() {
-  if (AtEndOfStream()) throw RuntimeError(err::PastEndOfFile, "Input past end of file \"" + m_path + "\"");
-  std::string line;
-  readLineInto(line, std::string::npos);
-  return line;
 }
 
 std::optional<std::string> TextStream::ReadLineUpTo(std::size_t maxLength) {
@@ -127,7 +109,7 @@ std::string_view TextStream::ReadBlock() {
   return block;
 }
 
-FileMetadata TextStream::Metadata() const { return metadataOf(m_fd); }
+FileMetadata TextStream::Metadata() const { return metadataOf(m_fd.get()); }
 
 void refuseUnlessRegularFile(int folder, const char* relative, const std::string& path) {
   struct stat status {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/file_descriptor.h"
 
 namespace melvo {
 
@@ -14,15 +15,13 @@ namespace melvo {
 class TextStream {
  public:
   explicit TextStream(int fd, std::string path);
-  TextStream(TextStream&& other) noexcept;
+  TextStream(TextStream&& other) noexcept = default;
   TextStream& operator=(TextStream&&) = delete;
   TextStream(const TextStream&) = delete;
-  ~TextStream();
 
-  // The next line without its line break; past the end fails with error 62.
-  std::string ReadLine();
-  // The same for a line of at most maxLength bytes; nothing for a longer
-  // one, of which no more than maxLength bytes are read.
+  // The next line without its line break, when it has at most maxLength
+  // bytes; nothing for a longer one, of which no more than maxLength bytes
+  // are read. Past the end it fails with error 62.
   std::optional<std::string> ReadLineUpTo(std::size_t maxLength);
   // Everything from the current position to the end of the file; a file
   // with more than maxBytes left fails with error 6 and is not read further.
@@ -44,7 +43,7 @@ class TextStream {
   void skipLineFeed();
   bool readLineInto(std::string& line, std::size_t maxLength);
 
-  int m_fd;
+  FileDescriptor m_fd;
   std::string m_path;
   std::vector<char> m_buffer;
   std::size_t m_pos = 0;

@@ -75,8 +75,7 @@ std::string findIniValue(std::string_view text, std::string_view section, std::s
 // The text is framed as CR LF + text + "[]": the leading line end lets a
 // header on the first line match the header pattern, and the trailing "["
 // guarantees that one follows the last section.
-std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value) {
+std::string setIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
   const std::string headerPattern = "\r\n[" + asciiLower(section) + "]\r";
   const std::string keyPattern = "\n" + asciiLower(key) + "=";
   std::string framed = std::string(kCrLf) + std::string(text) + "[]";

@@ -21,7 +21,6 @@ bool isStorableIniText(std::string_view text);
 // becomes the section's first entry, a new section goes to the end after one
 // blank line. Blank lines are then normalised and the text ends with exactly
 // one CR LF.
-std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value);
+std::string setIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace melvo

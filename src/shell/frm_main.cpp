@@ -58,11 +58,11 @@ frmMain::frmMain(PlatformServices services, SettingsStore settings, QWidget* par
   createMenus();
   createToolbar();
   m_scanStatus = new ScanStatusBar(*statusBar(), *this);
-  m_settings.setReporter([this](SettingsStore::Failure kind, const std::exception& error) {
-    reportSettingsFailure(kind, error);
-  });
+  m_settings.setReporter(
+      [this](SettingsStore::Failure kind, const std::exception& error) { reportSettingsFailure(kind, error); });
   if (m_settings.unavailable()) {
-    showErrorLater(this, tr("Melvo Studio cannot keep its settings; it works without them."), *m_settings.unavailable());
+    showErrorLater(this, tr("Melvo Studio cannot keep its settings; it works without them."),
+                   *m_settings.unavailable());
   }
   load();
 }
@@ -155,9 +155,8 @@ Child* frmMain::childWindow(QPointer<Child>& slot, Arguments&&... arguments) {
     m_mdiArea->addSubWindow(slot);
     // A closed child takes its menus with it; the menu bar then follows
     // whichever child is active, or shows the frame's own.
-    connect(slot, &QObject::destroyed, this, [this] {
-      QTimer::singleShot(0, this, [this] { onSubWindowActivated(m_mdiArea->activeSubWindow()); });
-    });
+    connect(slot, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, [this] { onSubWindowActivated(m_mdiArea->activeSubWindow()); }); });
     connect(slot, &MdiChild::exitRequested, this, &frmMain::ExitProgram);
     slot->load();
   }
@@ -259,10 +258,10 @@ void frmMain::reportSettingsFailure(SettingsStore::Failure kind, const std::exce
     std::fprintf(stderr, "Melvo Studio: cannot save the settings: %s\n", error.what());
     return;
   }
-  showErrorLater(this,
-                 kind == SettingsStore::Failure::Read ? tr("Cannot read the settings file.")
-                                                      : tr("Cannot save the settings."),
-                 error);
+  showErrorLater(
+      this,
+      kind == SettingsStore::Failure::Read ? tr("Cannot read the settings file.") : tr("Cannot save the settings."),
+      error);
 }
 
 void frmMain::ExitProgram() {

@@ -5,8 +5,8 @@
 #include "common/runtime_error.h"
 #include "settings/ini_location.h"
 #include "settings/settings_store.h"
-#include "shell/frm_main.h"
 #include "shell/desktop_services.h"
+#include "shell/frm_main.h"
 
 namespace {
 

@@ -41,7 +41,8 @@ frmFileList::frmFileList(ChildHost& host, ReportOpener openReport)
   m_sortKeyWork = new QTimer(this);
   m_sortKeyWork->setInterval(0);
   connect(m_sortKeyWork, &QTimer::timeout, this, &frmFileList::precomputeSortKeys);
-  m_work = new SongListWork(*m_model, [this] { return m_closing || this->host().isExiting(); }, this);
+  m_work = new SongListWork(
+      *m_model, [this] { return m_closing || this->host().isExiting(); }, this);
   connectWork();
 }
 
@@ -111,7 +112,8 @@ void frmFileList::createControls() {
 void frmFileList::createMenus() {
   m_mnuFile = new QMenu(QStringLiteral("&File"), this);
   m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested)->setObjectName(QStringLiteral("mnuExit"));
+  m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested)
+      ->setObjectName(QStringLiteral("mnuExit"));
 
   m_mnuEdit = new QMenu(QStringLiteral("Edit"), this);
   m_mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -157,7 +159,6 @@ void frmFileList::resizeEvent(QResizeEvent* event) {
 }
 
 void frmFileList::setSongFolder(const std::string& folder) {
-  m_folder = folder;
   m_txtSongFolder->setText(fromCore(folder));
   m_sortKeyWork->stop();
   m_work->scan(folder);

@@ -38,7 +38,6 @@ class frmFileList : public MdiChild {
   // Puts a folder (bytes) into the folder field, which empties the list and
   // scans the folder.
   void setSongFolder(const std::string& folder);
-  const std::string& songFolder() const { return m_folder; }
   bool isScanning() const;
   const std::vector<SkippedItem>& skippedItems() const;
 
@@ -79,7 +78,6 @@ class frmFileList : public MdiChild {
   QMenu* m_mnuTools = nullptr;
   QAction* m_mnuHelp = nullptr;
   QTimer* m_sortKeyWork = nullptr;
-  std::string m_folder;
   bool m_closing = false;
 };
 

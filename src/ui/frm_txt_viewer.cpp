@@ -106,12 +106,13 @@ bool frmTxtViewer::SaveSongText() {
   try {
     // Text that was not edited, or whose edits were undone, is written back
     // as exactly the bytes it was loaded from.
-    std::string bytes = m_txtBox->document()->isModified() ? encodeSongText(editorText(*m_txtBox), m_format)
-                                                           : m_loadedBytes;
+    std::string bytes =
+        m_txtBox->document()->isModified() ? encodeSongText(editorText(*m_txtBox), m_format) : m_loadedBytes;
     SaveSongFile(m_loadedFilePath, bytes, localTime());
     m_loadedBytes = std::move(bytes);
   } catch (const std::exception& e) {
-    showError(this, tr("%1 was not saved; your text is still in the viewer.").arg(fromCore(fileNameOf(m_loadedFilePath))), e);
+    showError(this,
+              tr("%1 was not saved; your text is still in the viewer.").arg(fromCore(fileNameOf(m_loadedFilePath))), e);
     return false;
   }
   m_txtBox->document()->setModified(false);

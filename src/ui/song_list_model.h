@@ -100,7 +100,7 @@ class SongListModel : public QAbstractTableModel {
   // that growing it never moves the rows already there (moving tens of
   // thousands of rows held up the list for 40 ms).
   std::deque<SongRow> m_rows;
-  std::vector<int> m_order;  // place in the list -> index in m_rows
+  std::vector<int> m_order;                                             // place in the list -> index in m_rows
   std::array<std::vector<QCollatorSortKey>, SongRow::kColumns> m_keys;  // by index in m_rows
   std::array<bool, SongRow::kColumns> m_hasKeys{};
   QCollator m_collator;

@@ -123,7 +123,8 @@ std::string encodeSongText(std::string_view text, const SongTextFormat& format) 
 SongText LoadSongTextFile(const std::string& path) {
   TextStream stream = fileSystem().OpenTextFile(path);
   const std::uint64_t size = stream.Size();
-  if (size > kMaxViewerFileBytes) throw tooLarge(path, "is " + std::to_string(size) + " bytes long", kMaxViewerFileBytes);
+  if (size > kMaxViewerFileBytes)
+    throw tooLarge(path, "is " + std::to_string(size) + " bytes long", kMaxViewerFileBytes);
   const std::string bytes = stream.ReadAll(kMaxViewerFileBytes);
   if (const std::size_t line = longestLine(bytes); line > kMaxViewerLineBytes) {
     throw tooLarge(path, "has a line of " + std::to_string(line) + " bytes", kMaxViewerLineBytes);
@@ -148,8 +149,8 @@ std::string SaveSongTextFile(const std::string& path, std::string_view text, con
 }
 
 std::string SaveSongFile(const std::string& path, std::string_view bytes, const std::tm& localTime) {
-  const std::string backup = backupPathFor(
-      path, localTime, [](const std::string& candidate) { return fileSystem().PathExists(candidate); });
+  const std::string backup =
+      backupPathFor(path, localTime, [](const std::string& candidate) { return fileSystem().PathExists(candidate); });
   checkBackupNameFits(path, backup);
   fileSystem().CopyFile(path, backup, false);
   try {

@@ -1,13 +1,14 @@
+#include "bpm/frm_bpm_calc.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
-#include <QPlainTextEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 
-#include "bpm/frm_bpm_calc.h"
 #include "bpm/mod_bpm.h"
 #include "shell/window_system/twips.h"
 #include "support/window_fixture.h"
@@ -58,7 +59,8 @@ TEST_F(BPMCalcTest, LoadsHiddenBesideTheSongListWithItsControls) {
   EXPECT_EQ(label("Label1"), "Tap ENTER to calculate BPM. Hit ESC to clear the window.");
   EXPECT_EQ(label("labelMean"), "Mean: ");
   EXPECT_EQ(label("labelBeat"), "");
-  EXPECT_EQ(calc.findChild<QLabel*>("labelMean")->geometry(), QRect(toPixels(2040), toPixels(1200), toPixels(1720), 17));
+  EXPECT_EQ(calc.findChild<QLabel*>("labelMean")->geometry(),
+            QRect(toPixels(2040), toPixels(1200), toPixels(1720), 17));
   EXPECT_EQ(text(), "");
   EXPECT_TRUE(calc.childMenus().isEmpty()) << "the frame's menus stay while the calculator is active";
 }

@@ -5,10 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cctype>
-
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <utility>
 

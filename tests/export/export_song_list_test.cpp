@@ -30,8 +30,10 @@ const std::string kThreeSongs =
     "<title>My Song List - Melvo Studio</title>\r\n"
     "<body><table border=1 cellspacing=0><thead><tr>\r\n"
     "<th>[ Artist ]</th><th>[ Song ]</th><th>[ Genre ]</th><th>[ Edition ]</th></tr></thead><tbody>"
-    "<tr><td>&nbsp;Aster&nbsp;</td><td>&nbsp;Middle&nbsp;</td><td>&nbsp;Pop&nbsp;</td><td>&nbsp;[Vol 1]&nbsp;</td></tr>\r\n"
-    "<tr><td>&nbsp;Ren\xC3\xA9" "e&nbsp;</td><td>&nbsp;Zulu&nbsp;</td><td>&nbsp;&nbsp;</td><td>&nbsp;&nbsp;</td></tr>\r\n"
+    "<tr><td>&nbsp;Aster&nbsp;</td><td>&nbsp;Middle&nbsp;</td><td>&nbsp;Pop&nbsp;</td><td>&nbsp;[Vol "
+    "1]&nbsp;</td></tr>\r\n"
+    "<tr><td>&nbsp;Ren\xC3\xA9"
+    "e&nbsp;</td><td>&nbsp;Zulu&nbsp;</td><td>&nbsp;&nbsp;</td><td>&nbsp;&nbsp;</td></tr>\r\n"
     "<tr><td>&nbsp;Tom &amp; Jerry&nbsp;</td><td>&nbsp;Alpha&nbsp;</td><td>&nbsp;Cartoon&nbsp;</td>"
     "<td>&nbsp;Gold&nbsp;</td></tr>\r\n"
     "</tbody></table></body></html>";
@@ -46,7 +48,9 @@ class ExportTest : public test::WindowTest {
   // Three songs whose title order differs from their artist order.
   void startWithSongs() {
     writeSong("songs/a.txt", "#ARTIST:Tom & Jerry\r\n#TITLE:Alpha\r\n#GENRE:Cartoon\r\n#EDITION:Gold");
-    writeSong("songs/sub/b.txt", "#TITLE:Zulu\r\n#ARTIST:Ren\xE9" "e");
+    writeSong("songs/sub/b.txt",
+              "#TITLE:Zulu\r\n#ARTIST:Ren\xE9"
+              "e");
     writeSong("songs/c.txt", "#ARTIST:Aster\r\n#TITLE:Middle\r\n#GENRE:Pop\r\n#EDITION:[Vol 1]");
     WriteIniValue(iniPath, "Folders", "LastSongFolder", dir.at("songs/"));
     start();

@@ -15,9 +15,9 @@
 namespace melvo {
 namespace {
 
+using test::errorNumberOf;
 using test::modeOf;
 using test::readFile;
-using test::errorNumberOf;
 using test::TempFolder;
 
 TEST(FileSystemTest, GetFolderListsFilesAndFoldersInByteOrderAfterFollowingLinks) {
@@ -100,16 +100,16 @@ TEST(FileSystemTest, TextStreamEndsLinesAtCrLfLfAndLoneCrAcrossReads) {
   const std::string path = dir.write("lines.txt", first + "\r\nb\rc\n\nd\r\re");
   TextStream stream = fileSystem().OpenTextFile(path);
   std::vector<std::string> lines;
-  while (!stream.AtEndOfStream()) lines.push_back(stream.ReadLine());
+  while (!stream.AtEndOfStream()) lines.push_back(stream.ReadLineUpTo(first.size()).value());
   EXPECT_EQ(lines, (std::vector<std::string>{first, "b", "c", "", "d", "", "e"}));
   try {
-    stream.ReadLine();
+    stream.ReadLineUpTo(first.size());
     ADD_FAILURE();
   } catch (const RuntimeError& failure) {
     EXPECT_EQ(failure.number(), err::PastEndOfFile);
   }
   TextStream empty = fileSystem().OpenTextFile(dir.write("empty.txt", ""));
-  EXPECT_EQ(errorNumberOf([&] { empty.ReadLine(); }), err::PastEndOfFile);
+  EXPECT_EQ(errorNumberOf([&] { empty.ReadLineUpTo(1); }), err::PastEndOfFile);
 }
 
 TEST(FileSystemTest, OpenTextFileOpensOnlyExistingRegularFiles) {

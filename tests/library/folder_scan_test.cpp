@@ -22,13 +22,14 @@
 namespace melvo {
 namespace {
 
-using test::TempFolder;
 using test::RecordingRows;
+using test::TempFolder;
 using Row = RecordingRows::Row;
 
 class BuildFileListTest : public ::testing::Test {
  protected:
-  ScanResult scan(const std::string& folder, const ScanYield& yield = [] { return true; }) {
+  ScanResult scan(
+      const std::string& folder, const ScanYield& yield = [] { return true; }) {
     rows.rows.clear();
     return BuildFileList(folder, rows, yield);
   }
@@ -53,8 +54,9 @@ TEST_F(BuildFileListTest, ListsSongsOfAFolderFirstThenEachSubFolderDepthFirst) {
   const std::string lib = dir.at("lib");
 
   scan(lib);
-  EXPECT_EQ(rows.songPaths(), (std::vector<std::string>{lib + "/a.TXT", lib + "/b.txt", lib + "/lyricstxt", lib + "/txt",
-                                                        lib + "/m/m.tXt", lib + "/m/deep/er/low.txt", lib + "/z/last.txt"}));
+  EXPECT_EQ(rows.songPaths(),
+            (std::vector<std::string>{lib + "/a.TXT", lib + "/b.txt", lib + "/lyricstxt", lib + "/txt",
+                                      lib + "/m/m.tXt", lib + "/m/deep/er/low.txt", lib + "/z/last.txt"}));
   EXPECT_EQ(rows.rows[1], (Row{"b.txt", lib, " Art", "Ti:tle", "Pop", "E1"}));
   EXPECT_EQ(rows.rows[0], (Row{"a.TXT", lib, "", "t", "", ""}));
 
@@ -190,7 +192,8 @@ TEST_F(BuildFileListTest, YieldsAfterEveryFileAndBeforeEverySubFolderAndStopsAtO
   for (int stopAt = 1; stopAt <= 7; ++stopAt) {
     yields = 0;
     RecordingRows store;
-    const ScanResult result = BuildFileList(dir.at("lib"), store, [&] { return !(store.stopped = ++yields == stopAt); });
+    const ScanResult result =
+        BuildFileList(dir.at("lib"), store, [&] { return !(store.stopped = ++yields == stopAt); });
     EXPECT_FALSE(store.changedAfterStop) << "rows added or changed after the scan was told to stop";
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(yields, stopAt);

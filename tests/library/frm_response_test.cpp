@@ -1,9 +1,10 @@
+#include "library/frm_response.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 
-#include "library/frm_response.h"
 #include "shell/window_system/twips.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

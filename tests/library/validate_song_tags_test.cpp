@@ -1,10 +1,11 @@
+#include "library/validate_song_tags.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/runtime_error.h"
 #include "library/song_file_tools.h"
-#include "library/validate_song_tags.h"
 #include "support/temp_folder.h"
 
 namespace melvo {
@@ -24,7 +25,8 @@ class RecordingReport : public ReportText {
 TEST(ValidateSongTagsTest, AppendsOneBlockPerSongTellingWhichMediaFilesExist) {
   test::TempFolder dir;
   const std::string first = dir.write("a/song.txt",
-                                      "#ARTIST:Ren\xE9" "e\r\n#TITLE: Caf\xC3\xA9\r\n#MP3:a.mp3\r\n#COVER:none.jpg\r\n"
+                                      "#ARTIST:Ren\xE9"
+                                      "e\r\n#TITLE: Caf\xC3\xA9\r\n#MP3:a.mp3\r\n#COVER:none.jpg\r\n"
                                       "#BACKGROUND:sub\\b.jpg\r\n\r\nlyrics\r\n");
   dir.write("a/a.mp3", "");
   dir.write("a/sub\\b.jpg", "");
@@ -39,7 +41,8 @@ TEST(ValidateSongTagsTest, AppendsOneBlockPerSongTellingWhichMediaFilesExist) {
   EXPECT_EQ(report.appends, 2);
   EXPECT_EQ(report.text,
             "\r\n"
-            "#ARTIST: Ren\xC3\xA9" "e\r\n"
+            "#ARTIST: Ren\xC3\xA9"
+            "e\r\n"
             "#TITLE:  Caf\xC3\xA9\r\n"
             "#MP3: Exists\r\n"
             "=== #COVER: Missing ===\r\n"

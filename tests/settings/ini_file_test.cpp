@@ -66,8 +66,8 @@ TEST(IniFile, ReadOnlySettingsFileBecomesWritableAndIsRewritten) {
     WriteIniValue(ini, "S", "K", "2");
   }
   EXPECT_EQ(readFile(ini), "[S]\r\nK=2\r\n");
-  EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all, fs::perms::owner_write | fs::perms::owner_read |
-                                                                  fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all,
+            fs::perms::owner_write | fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(IniFile, WriteInAFolderThatIsNotWritableFailsAndKeepsTheOldFile) {

@@ -58,10 +58,8 @@ TEST(IniText, ReplacedEntryTakesTheCallersSpellingAndTheHeaderKeepsItsOwn) {
 }
 
 TEST(IniText, KeyThatDoesNotMatchExactlyIsAddedAtTheTopOfItsSection) {
-  EXPECT_EQ(setIniValue("[Position]\r\nLeft = 5\r\n", "Position", "Left", "7"),
-            "[Position]\r\nLeft=7\r\nLeft = 5\r\n");
-  EXPECT_EQ(setIniValue("[S]\r\nA=1\r\n\r\n[T]\r\nK=1\r\n", "S", "K", "2"),
-            "[S]\r\nK=2\r\nA=1\r\n\r\n[T]\r\nK=1\r\n");
+  EXPECT_EQ(setIniValue("[Position]\r\nLeft = 5\r\n", "Position", "Left", "7"), "[Position]\r\nLeft=7\r\nLeft = 5\r\n");
+  EXPECT_EQ(setIniValue("[S]\r\nA=1\r\n\r\n[T]\r\nK=1\r\n", "S", "K", "2"), "[S]\r\nK=2\r\nA=1\r\n\r\n[T]\r\nK=1\r\n");
 }
 
 TEST(IniText, NewSectionGoesLastAfterOneBlankLineAndOthersStayUntouched) {

@@ -1,14 +1,14 @@
 #include <QAction>
 #include <QApplication>
-#include <QMdiArea>
 #include <QLayout>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
 #include <filesystem>
 
-#include "library/frm_response.h"
 #include "common/number_text.h"
+#include "library/frm_response.h"
 #include "settings/ini_file.h"
 #include "shell/window_system/twips.h"
 #include "support/window_fixture.h"
@@ -70,7 +70,8 @@ TEST_F(FrameTest, StoredPlacementIsRestoredAndNonNumbersAreIgnored) {
   WriteIniValue(iniPath, "Position", "Width", "wide");
   WriteIniValue(iniPath, "Position", "FileWidth", "");
   frmMain& second = start();
-  EXPECT_EQ(second.frameGeometry().width(), std::min(960, QGuiApplication::primaryScreen()->availableGeometry().width()));
+  EXPECT_EQ(second.frameGeometry().width(),
+            std::min(960, QGuiApplication::primaryScreen()->availableGeometry().width()));
   EXPECT_GE(list().widthTwips(), 6 * 1440);
 }
 

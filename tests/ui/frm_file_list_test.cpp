@@ -1,3 +1,7 @@
+#include "ui/frm_file_list.h"
+
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -10,7 +14,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <sys/stat.h>
 
 #include "common/number_text.h"
 #include "library/frm_response.h"
@@ -18,7 +21,6 @@
 #include "shell/window_system/twips.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
-#include "ui/frm_file_list.h"
 #include "ui/frm_txt_viewer.h"
 #include "ui/song_list_model.h"
 
@@ -43,9 +45,7 @@ class SongListTest : public test::WindowTest {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
   }
 
-  void check(int row) {
-    list().model().setData(list().model().index(row, 0), Qt::Checked, Qt::CheckStateRole);
-  }
+  void check(int row) { list().model().setData(list().model().index(row, 0), Qt::Checked, Qt::CheckStateRole); }
 
   void trigger(const char* action) { list().findChild<QAction*>(action)->trigger(); }
 
@@ -65,9 +65,9 @@ TEST_F(SongListTest, ScanListsEverySongWithItsValuesAndTheStatusCountsThem) {
   startIn(dir.at("songs/"));
   EXPECT_EQ(list().findChild<QLineEdit*>("txtSongFolder")->text(), QString::fromStdString(dir.at("songs/")));
   EXPECT_EQ(column(SongListModel::FileName), QStringList({"a.txt", "b.txt", "c.TXT"}));
-  EXPECT_EQ(column(SongListModel::Path), QStringList({QString::fromStdString(dir.at("songs")),
-                                                      QString::fromStdString(dir.at("songs")),
-                                                      QString::fromStdString(dir.at("songs/deeper"))}));
+  EXPECT_EQ(column(SongListModel::Path),
+            QStringList({QString::fromStdString(dir.at("songs")), QString::fromStdString(dir.at("songs")),
+                         QString::fromStdString(dir.at("songs/deeper"))}));
   EXPECT_EQ(column(SongListModel::Artist), QStringList({"Al", "Bea", "Cy"}));
   EXPECT_EQ(list().model().rowAt(1).values[SongListModel::Edition], "One");
   EXPECT_EQ(list().model().songFilePath(2), dir.at("songs/deeper/c.TXT"));
@@ -161,7 +161,8 @@ TEST_F(SongListTest, RightButtonPopsUpTheEditMenu) {
 }
 
 TEST_F(SongListTest, ValidationReportsCheckedSongsInListOrder) {
-  writeSong("songs/a.txt", "#ARTIST:Al\r\n#TITLE:One\r\n#MP3:a.mp3\r\n#COVER:a.jpg\r\n#BACKGROUND:bg.jpg\r\n#VIDEO:v.mp4");
+  writeSong("songs/a.txt",
+            "#ARTIST:Al\r\n#TITLE:One\r\n#MP3:a.mp3\r\n#COVER:a.jpg\r\n#BACKGROUND:bg.jpg\r\n#VIDEO:v.mp4");
   writeSong("songs/b.txt", "#ARTIST:Bea\r\n#TITLE:Two\r\n#MP3:b.mp3");
   writeSong("songs/c.txt", "#ARTIST:Cy\r\n#TITLE:Three");
   writeSong("songs/d.txt", "#ARTIST:Di\r\n#TITLE:Four");

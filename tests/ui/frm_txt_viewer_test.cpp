@@ -1,3 +1,5 @@
+#include "ui/frm_txt_viewer.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -9,7 +11,6 @@
 
 #include "support/test_time.h"
 #include "support/window_fixture.h"
-#include "ui/frm_txt_viewer.h"
 
 namespace melvo {
 namespace {
@@ -87,7 +88,8 @@ TEST_F(ViewerTest, EveryLineBreakingKeyAndPastedSeparatorsSaveTheFilesOwnLineBre
 TEST_F(ViewerTest, AnUneditedOrUndoneSaveWritesExactlyTheLoadedBytes) {
   std::string mp3 = "ID3\x03\0\0\0\0\0\x0f\xff\xfb\x90\x64"s;
   for (int i = 0; i < 4096; ++i) mp3 += static_cast<char>((i * 37) ^ (i >> 3));
-  for (const std::string& bytes : {"#TITLE:a\xE2\x80\xA9" "b\xEF\xB7\x90\xEF\xB7\x91\r\n"s,
+  for (const std::string& bytes : {"#TITLE:a\xE2\x80\xA9"
+                                   "b\xEF\xB7\x90\xEF\xB7\x91\r\n"s,
                                    "\xEF\xBB\xBF\xEF\xBB\xBF#TITLE:Twice\r\n"s, "#A:1\r\n#B:2\n#C:3\r#D:4\n"s, mp3}) {
     const std::string path = dir.write("songs/odd.txt", bytes);
     viewer->openSong("odd.txt", path);

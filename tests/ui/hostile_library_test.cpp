@@ -73,7 +73,6 @@ class HostileLibraryTest : public test::WindowTest {
     ::chmod(dir.at("lib/zz_removed").c_str(), 0777);
   }
 
-
   void song(const std::string& relative, const std::string& bytes, const Tags& tags) {
     expected[dir.write("lib/" + relative, bytes)] = tags;
   }
@@ -83,7 +82,7 @@ class HostileLibraryTest : public test::WindowTest {
     for (int i = 0; i < kGoodSongs; ++i) {
       const std::string n = std::to_string(i);
       std::string artist = "Artist " + n;
-      if (i % 3 == 1) artist = "Caf\xE9 Crew " + n;           // Windows-1252
+      if (i % 3 == 1) artist = "Caf\xE9 Crew " + n;               // Windows-1252
       if (i % 3 == 2) artist = "Zo\xC3\xAB & S\xC3\xB8ren " + n;  // UTF-8
       const Tags tags = {artist, "Song " + n, genres[i % 4], "Edition " + std::to_string(i % 7)};
       const std::string folder = "good" + std::to_string(i % 10) + (i % 4 == 0 ? "/sub" : "");

@@ -30,8 +30,14 @@ TEST(SongTextFile, DecodeRemembersLineEndingAndEncodeRestoresTheBytes) {
     std::string bytes;
     LineEnding ending;
   } cases[] = {
-      {"a\r\nb\r\n", LineEnding::CrLf}, {"a\nb\n", LineEnding::Lf},     {"a\rb\r", LineEnding::Cr},
-      {"no break", LineEnding::CrLf},   {"\xEF\xBB\xBF" "a\nb", LineEnding::Lf}, {"caf\xE9\r\n", LineEnding::CrLf},
+      {"a\r\nb\r\n", LineEnding::CrLf},
+      {"a\nb\n", LineEnding::Lf},
+      {"a\rb\r", LineEnding::Cr},
+      {"no break", LineEnding::CrLf},
+      {"\xEF\xBB\xBF"
+       "a\nb",
+       LineEnding::Lf},
+      {"caf\xE9\r\n", LineEnding::CrLf},
   };
   for (const auto& c : cases) {
     const SongText song = decodeSongText(c.bytes);
@@ -82,9 +88,9 @@ TEST(SongTextFile, TheViewerRefusesFilesBeyondItsLimitsNamingFileSizeAndLimit) {
   const std::string huge = dir.write("huge.txt", "");
   std::filesystem::resize_file(huge, std::uintmax_t{100} << 30);
   const std::string longLine = dir.write("line.txt", "#TITLE:x\r\n" + std::string(kMaxViewerLineBytes + 1, 'a'));
-  for (const auto& [path, size, limit] : {std::tuple(huge, std::string("107374182400"), kMaxViewerFileBytes),
-                                          std::tuple(longLine, std::to_string(kMaxViewerLineBytes + 1),
-                                                     kMaxViewerLineBytes)}) {
+  for (const auto& [path, size, limit] :
+       {std::tuple(huge, std::string("107374182400"), kMaxViewerFileBytes),
+        std::tuple(longLine, std::to_string(kMaxViewerLineBytes + 1), kMaxViewerLineBytes)}) {
     try {
       LoadSongTextFile(path);
       ADD_FAILURE() << path << " was opened";
@@ -114,12 +120,12 @@ std::string aclLettingUser1000Read() {
     acl.append(reinterpret_cast<const char*>(&permissions), 2);
     add32(id);
   };
-  add32(2);                      // version
-  entry(0x01, 6, 0xFFFFFFFF);    // owner rw
-  entry(0x02, 4, 1000);          // user 1000 r
-  entry(0x04, 6, 0xFFFFFFFF);    // group rw
-  entry(0x10, 6, 0xFFFFFFFF);    // mask rw
-  entry(0x20, 4, 0xFFFFFFFF);    // others r
+  add32(2);                    // version
+  entry(0x01, 6, 0xFFFFFFFF);  // owner rw
+  entry(0x02, 4, 1000);        // user 1000 r
+  entry(0x04, 6, 0xFFFFFFFF);  // group rw
+  entry(0x10, 6, 0xFFFFFFFF);  // mask rw
+  entry(0x20, 4, 0xFFFFFFFF);  // others r
   return acl;
 }
 

@@ -20,9 +20,10 @@ double steadySeconds() {
 
 constexpr float kTextWidth = 1720;  // from the labels' left edge to the window's inner edge
 
-QLabel* makeLabel(QWidget& parent, const char* name, const char* text) {
+QLabel* makeLabel(QWidget& parent, const char* name, const char* text, const char* accessibleName) {
   auto* label = new QLabel(QString::fromLatin1(text), &parent);
   label->setObjectName(QString::fromLatin1(name));
+  label->setAccessibleName(QString::fromLatin1(accessibleName));
   return label;
 }
 
@@ -40,16 +41,17 @@ void frmBPMCalc::createControls() {
   m_rtf1->setObjectName(QStringLiteral("rtf1"));
   m_rtf1->setReadOnly(true);
   m_rtf1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  m_label2 = makeLabel(*client, "Label2", "    BPM   :  Av.BPM");
+  m_rtf1->setAccessibleName(QStringLiteral("Tempo of each tap and the running mean"));
+  m_label2 = makeLabel(*client, "Label2", "    BPM   :  Av.BPM", "Columns: tempo and mean tempo");
   m_label2->setAutoFillBackground(true);
   QPalette white = m_label2->palette();
   white.setColor(QPalette::Window, Qt::white);
   m_label2->setPalette(white);
-  m_label1 = makeLabel(*client, "Label1", "Tap ENTER to calculate BPM. Hit ESC to clear the window.");
+  m_label1 = makeLabel(*client, "Label1", "Tap ENTER to calculate BPM. Hit ESC to clear the window.", "Instructions");
   m_label1->setWordWrap(true);
   m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_labelMean = makeLabel(*client, "labelMean", "Mean: ");
-  m_labelBeat = makeLabel(*client, "labelBeat", "");
+  m_labelMean = makeLabel(*client, "labelMean", "Mean: ", "Mean tempo");
+  m_labelBeat = makeLabel(*client, "labelBeat", "", "Beat");
 
   setGeometryTwips(*m_label2, 0, 0, 1815, kLabel2Height);
   setGeometryTwips(*m_rtf1, 0, 240, 1815, 2895);

@@ -1,6 +1,7 @@
 #include "export/export_song_list.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <exception>
 #include <string>
@@ -32,16 +33,19 @@ std::vector<SongListHtmlRow> rowsInArtistOrder(SongListModel& list) {
 
 }  // namespace
 
-void ExportSongListToHtml(QWidget* owner, const PlatformServices& services, SongListModel& list) {
+std::optional<QString> ExportSongListToHtml(QWidget* owner, const PlatformServices& services, SongListModel& list) {
   const std::vector<SongListHtmlRow> rows = rowsInArtistOrder(list);
-  const QString chosen =
+  QString chosen =
       services.saveFileName(owner, QStringLiteral("Save As..."), QStringLiteral("MySongList.html"), kAllFilesFilter);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return std::nullopt;
+  if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".html");
   try {
     fileSystem().WriteWholeFile(QFile::encodeName(chosen).toStdString(), BuildSongListHtml(rows));
   } catch (const std::exception& e) {
     showError(owner, QObject::tr("Cannot export the song list to %1.").arg(chosen), e);
+    return std::nullopt;
   }
+  return chosen;
 }
 
 }  // namespace melvo

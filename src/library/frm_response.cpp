@@ -14,6 +14,7 @@ frmResponse::frmResponse(ChildHost& host) : MdiChild(host) {
   auto* client = new QWidget(this);
   m_txtResponse = new QPlainTextEdit(client);
   m_txtResponse->setObjectName(QStringLiteral("txtResponse"));
+  m_txtResponse->setAccessibleName(QStringLiteral("Validation report"));
   m_txtResponse->setReadOnly(true);
   // Nothing is typed here, so there is nothing to undo; the undo history
   // of a growing report would hold a second copy of all its text.

@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -20,6 +22,7 @@
 #include "shell/window_system/twips.h"
 #include "ui/frm_file_list.h"
 #include "ui/frm_txt_viewer.h"
+#include "ui/song_list_model.h"
 
 // Resources of a static library must be registered by hand, from the global
 // namespace.
@@ -32,12 +35,13 @@ struct ToolbarButton {
   const char* key;
   const char* toolTip;
   const char* image;
+  QKeyCombination shortcut;
 };
 
 constexpr ToolbarButton kToolbarButtons[] = {
-    {"ShowSongFileList", "Show / Hide Song File List", ":/icons/song_list.png"},
-    {"ShowBPMCalc", "Show BPM Calculator", ":/icons/bpm_calc.png"},
-    {"ExportSongList", "Export Song List", ":/icons/export.png"},
+    {"ShowSongFileList", "Show / Hide Song File List", ":/icons/song_list.png", Qt::CTRL | Qt::Key_L},
+    {"ShowBPMCalc", "Show BPM Calculator", ":/icons/bpm_calc.png", Qt::CTRL | Qt::Key_B},
+    {"ExportSongList", "Export Song List", ":/icons/export.png", Qt::CTRL | Qt::Key_E},
 };
 
 }  // namespace
@@ -99,14 +103,45 @@ void frmMain::createToolbar() {
   // It spans the strip; its width must never hold the frame wider.
   m_theToolbar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   for (const ToolbarButton& entry : kToolbarButtons) {
-    QAction* button =
-        m_theToolbar->addAction(QIcon(QString::fromLatin1(entry.image)), QString::fromLatin1(entry.toolTip));
+    const QString toolTip = QString::fromLatin1(entry.toolTip);
+    QAction* button = m_theToolbar->addAction(QIcon(QString::fromLatin1(entry.image)), toolTip);
     button->setObjectName(QString::fromLatin1(entry.key));
     button->setData(QString::fromLatin1(entry.key));
-    button->setToolTip(QString::fromLatin1(entry.toolTip));
+    button->setToolTip(toolTip);
+    // The keys work whichever child is active; the button's tip names them.
+    button->setShortcut(entry.shortcut);
+    const QString keys = button->shortcut().toString(QKeySequence::NativeText);
+    m_theToolbar->widgetForAction(button)->setToolTip(tr("%1 (%2)").arg(toolTip, keys));
   }
   connect(m_theToolbar, &QToolBar::actionTriggered, this, &frmMain::onToolbarClick);
+  createFilterField();
   m_picture1->addWidget(m_theToolbar);
+}
+
+// The filter field, beside the buttons: Ctrl+F anywhere in the frame goes to
+// it, Esc in it clears it.
+void frmMain::createFilterField() {
+  m_theToolbar->addSeparator();
+  m_txtFilter = new QLineEdit(m_theToolbar);
+  m_txtFilter->setObjectName(QStringLiteral("txtFilter"));
+  m_txtFilter->setAccessibleName(QStringLiteral("Filter songs"));
+  m_txtFilter->setPlaceholderText(QStringLiteral("Filter songs"));
+  m_txtFilter->setClearButtonEnabled(true);
+  m_txtFilter->setMaximumWidth(toPixels(3600));
+  m_theToolbar->addWidget(m_txtFilter);
+  connect(m_txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (m_fileList) m_fileList->setFilter(text);
+  });
+  auto* clear = new QShortcut(Qt::Key_Escape, m_txtFilter, m_txtFilter, &QLineEdit::clear, Qt::WidgetShortcut);
+  clear->setObjectName(QStringLiteral("clearFilter"));
+  auto* find = new QAction(tr("Filter Songs"), this);
+  find->setObjectName(QStringLiteral("mnuFindSong"));
+  find->setShortcut(QKeySequence::Find);
+  connect(find, &QAction::triggered, this, [this] {
+    m_txtFilter->setFocus(Qt::ShortcutFocusReason);
+    m_txtFilter->selectAll();
+  });
+  addAction(find);
 }
 
 void frmMain::load() {
@@ -143,7 +178,17 @@ frmFileList* frmMain::fileList() {
   return list;
 }
 
-frmTxtViewer* frmMain::txtViewer() { return childWindow(m_txtViewer); }
+frmTxtViewer* frmMain::txtViewer() {
+  const bool created = !m_txtViewer;
+  frmTxtViewer* viewer = childWindow(m_txtViewer);
+  if (created) {
+    // A song the viewer saved shows its new values in the list at once.
+    connect(viewer, &frmTxtViewer::songSaved, this, [this](const std::string& path) {
+      if (m_fileList) m_fileList->refreshSong(path);
+    });
+  }
+  return viewer;
+}
 frmResponse* frmMain::response() { return childWindow(m_response); }
 frmBPMCalc* frmMain::bpmCalc() { return childWindow(m_bpmCalc); }
 frmFileList* frmMain::existingFileList() const { return m_fileList; }
@@ -164,11 +209,12 @@ Child* frmMain::childWindow(QPointer<Child>& slot, Arguments&&... arguments) {
 }
 
 void frmMain::connectSongList(frmFileList& list) {
-  connect(&list, &frmFileList::scanStatusChanged, m_scanStatus, &ScanStatusBar::showStatus);
+  connect(&list, &frmFileList::statusChanged, m_scanStatus, &ScanStatusBar::showStatus);
   connect(&list, &frmFileList::helpRequested, this, &frmMain::ShowHelp);
   connect(&list, &frmFileList::openSongRequested, this,
           [this](const QString& fileName, const std::string& path) { txtViewer()->openSong(fileName, path); });
-  m_scanStatus->showStatus(0, list.isScanning(), {});
+  if (!m_txtFilter->text().isEmpty()) list.setFilter(m_txtFilter->text());
+  m_scanStatus->showStatus(list.status());
 }
 
 bool frmMain::isNormalState() const { return melvo::isNormalState(*this); }
@@ -216,7 +262,7 @@ void frmMain::onToolbarClick(QAction* button) {
 void frmMain::exportSongList() {
   frmFileList* list = fileList();
   if (!list->isScanning()) {
-    ExportSongListToHtml(this, m_services, list->model());
+    exportListedSongs(*list);
     return;
   }
   if (m_exportWaitsFor == list) return;
@@ -225,9 +271,17 @@ void frmMain::exportSongList() {
       list, &frmFileList::scanFinished, this,
       [this, list] {
         m_exportWaitsFor = nullptr;
-        if (!m_exiting) ExportSongListToHtml(this, m_services, list->model());
+        if (!m_exiting) exportListedSongs(*list);
       },
       Qt::SingleShotConnection);
+}
+
+void frmMain::exportListedSongs(frmFileList& list) {
+  const std::optional<QString> written = ExportSongListToHtml(this, m_services, list.model());
+  if (!written) return;
+  const int songs = list.model().rowCount();
+  statusBar()->showMessage(songs == 1 ? tr("Exported 1 song to %1").arg(*written)
+                                      : tr("Exported %1 songs to %2").arg(songs).arg(*written));
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* window) {

@@ -9,6 +9,7 @@
 #include "shell/window_system/platform_services.h"
 
 class QAction;
+class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -75,7 +76,9 @@ class frmMain : public QMainWindow, private ChildHost {
   void applyResizeRules();
   void finishExit();
   void onToolbarClick(QAction* button);
+  void createFilterField();
   void exportSongList();
+  void exportListedSongs(frmFileList& list);
   void onSubWindowActivated(QMdiSubWindow* window);
   void showFrameMenus();
   void reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error);
@@ -92,6 +95,7 @@ class frmMain : public QMainWindow, private ChildHost {
   QAction* m_mnuHelp = nullptr;
   QToolBar* m_picture1 = nullptr;
   QToolBar* m_theToolbar = nullptr;
+  QLineEdit* m_txtFilter = nullptr;
   ScanStatusBar* m_scanStatus = nullptr;
   QPointer<frmFileList> m_fileList;
   QPointer<frmTxtViewer> m_txtViewer;

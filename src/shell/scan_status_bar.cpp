@@ -20,9 +20,12 @@ ScanStatusBar::ScanStatusBar(QStatusBar& bar, QWidget& owner) : QObject(&bar), m
   bar.addPermanentWidget(m_skippedLink);
 }
 
-void ScanStatusBar::showStatus(int songs, bool running, const std::vector<SkippedItem>& skipped) {
-  const QString count = songs == 1 ? tr("1 song") : tr("%1 songs").arg(songs);
-  m_statusText->setText(running ? tr("Scanning... %1").arg(count) : count);
+void ScanStatusBar::showStatus(const SongListStatus& status) {
+  QString count = status.songs == 1 ? tr("1 song") : tr("%1 songs").arg(status.songs);
+  if (status.filtered) count = tr("%1 of %2").arg(status.shown).arg(count);
+  if (status.checked > 0) count += tr(" \u00B7 %1 checked").arg(status.checked);
+  m_statusText->setText(status.scanning ? tr("Scanning... %1").arg(count) : count);
+  const std::vector<SkippedItem>& skipped = status.skipped;
   m_skipped = skipped;
   m_skippedLink->setVisible(!skipped.empty());
   if (!skipped.empty()) {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <vector>
 
-#include "library/folder_scan.h"
+#include "ui/frm_file_list.h"
 
 class QLabel;
 class QStatusBar;
@@ -11,16 +11,17 @@ class QWidget;
 
 namespace melvo {
 
-// The status bar's account of the song list's scan: "Scanning... N songs"
-// while it runs, "N songs" after, and a link to the items it skipped, which
-// lists each with its reason.
+// The status bar's account of the song list: "Scanning... N songs" while a
+// scan runs, "N songs" after ("N of M songs" while a filter hides some,
+// "· K checked" when rows are checked), and a link to the items the scan
+// skipped, which lists each with its reason.
 class ScanStatusBar : public QObject {
   Q_OBJECT
 
  public:
   ScanStatusBar(QStatusBar& bar, QWidget& owner);
 
-  void showStatus(int songs, bool running, const std::vector<SkippedItem>& skipped);
+  void showStatus(const SongListStatus& status);
 
  private:
   void showSkippedItems();

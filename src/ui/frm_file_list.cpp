@@ -1,6 +1,13 @@
 #include "ui/frm_file_list.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -11,6 +18,7 @@
 #include <QTreeView>
 
 #include "common/number_text.h"
+#include "library/song_file_tools.h"
 #include "library/validation_report.h"
 #include "settings/ini_text.h"
 #include "settings/settings_store.h"
@@ -47,10 +55,11 @@ frmFileList::frmFileList(ChildHost& host, ReportOpener openReport)
 }
 
 void frmFileList::connectWork() {
-  const auto reportStatus = [this](bool running) {
-    emit scanStatusChanged(m_model->songCount(), running, m_work->skippedItems());
-  };
-  connect(m_work, &SongListWork::progress, this, reportStatus);
+  connect(m_work, &SongListWork::progress, this, &frmFileList::reportStatus);
+  connect(m_model, &SongListModel::dataChanged, this, [this](const QModelIndex&, const QModelIndex&,
+                                                             const QList<int>& roles) {
+    if (roles.contains(Qt::CheckStateRole)) reportStatus();
+  });
   // Laid out now, the list repaints with the events that follow instead of
   // lengthening the next slice of the scan.
   connect(m_work, &SongListWork::rowsListed, this, [this] { m_fileList1->doItemsLayout(); });
@@ -76,6 +85,8 @@ void frmFileList::createControls() {
   m_btnBrowse = new QPushButton(QStringLiteral("&Browse ..."), client);
   m_btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
   m_btnBrowse->setToolTip(QStringLiteral("Browse to select your song folder."));
+  m_txtSongFolder->setAccessibleName(QStringLiteral("Song folder"));
+  m_btnBrowse->setAccessibleName(QStringLiteral("Browse for the song folder"));
   connect(m_btnBrowse, &QPushButton::clicked, this, &frmFileList::browse);
 
   m_model = new SongListModel(this);
@@ -89,6 +100,7 @@ void frmFileList::createControls() {
   m_fileList1->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_fileList1->setAllColumnsShowFocus(true);
   m_fileList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_fileList1->setAccessibleName(QStringLiteral("Songs"));
   QHeaderView* header = m_fileList1->header();
   header->setSectionsClickable(true);
   header->setSortIndicatorShown(true);
@@ -99,7 +111,10 @@ void frmFileList::createControls() {
     m_model->setSortColumn(column);
     m_fileList1->header()->setSortIndicator(m_model->sortColumn(), Qt::AscendingOrder);
   });
+  m_fileList1->installEventFilter(this);
   m_fileList1->viewport()->installEventFilter(this);
+  // A folder dropped from a file manager is listed as if Browse chose it.
+  setAcceptDrops(true);
 
   setGeometryTwips(*m_txtSongFolder, 0, 0, 3495, 285);
   setGeometryTwips(*m_btnBrowse, 3530, 0, 975, 285);
@@ -115,12 +130,7 @@ void frmFileList::createMenus() {
   m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested)
       ->setObjectName(QStringLiteral("mnuExit"));
 
-  m_mnuEdit = new QMenu(QStringLiteral("Edit"), this);
-  m_mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  m_mnuEdit->addAction(QStringLiteral("Select All"), this, [this] { m_model->setAllChecked(true); })
-      ->setObjectName(QStringLiteral("mnuSelectAll"));
-  m_mnuEdit->addAction(QStringLiteral("Deselect All"), this, [this] { m_model->setAllChecked(false); })
-      ->setObjectName(QStringLiteral("mnuDeselectAll"));
+  createContextMenu();
 
   m_mnuTools = new QMenu(QStringLiteral("&Tools"), this);
   m_mnuTools->setObjectName(QStringLiteral("mnuTools"));
@@ -130,6 +140,39 @@ void frmFileList::createMenus() {
   m_mnuHelp = new QAction(QStringLiteral("&Help"), this);
   m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
   connect(m_mnuHelp, &QAction::triggered, this, &frmFileList::helpRequested);
+
+  // F5 scans the folder again, as a change of the field to its own text.
+  auto* rescan = new QAction(QStringLiteral("Scan Again"), this);
+  rescan->setObjectName(QStringLiteral("mnuRescan"));
+  rescan->setShortcut(Qt::Key_F5);
+  rescan->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(rescan, &QAction::triggered, this, [this] { setSongFolder(m_folder); });
+  addAction(rescan);
+}
+
+// The right button's menu: the row under the pointer, then all rows.
+void frmFileList::createContextMenu() {
+  m_mnuEdit = new QMenu(QStringLiteral("Edit"), this);
+  m_mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+  m_mnuOpenSong = m_mnuEdit->addAction(QStringLiteral("Open"), this, &frmFileList::openSelectedSong);
+  m_mnuOpenSong->setObjectName(QStringLiteral("mnuOpenSong"));
+  m_mnuOpenFolder = m_mnuEdit->addAction(QStringLiteral("Open Containing Folder"), this, [this] {
+    const std::optional<int> row = selectedRow();
+    const auto& openUrl = host().services().openUrl;
+    if (row && openUrl) openUrl(QUrl::fromLocalFile(pathFromCore(m_model->rowAt(*row).values[SongListModel::Path])));
+  });
+  m_mnuOpenFolder->setObjectName(QStringLiteral("mnuOpenFolder"));
+  m_mnuCopyPath = m_mnuEdit->addAction(QStringLiteral("Copy Path"), this, [this] {
+    if (const std::optional<int> row = selectedRow()) {
+      QGuiApplication::clipboard()->setText(pathFromCore(m_model->songFilePath(*row)));
+    }
+  });
+  m_mnuCopyPath->setObjectName(QStringLiteral("mnuCopyPath"));
+  m_mnuEdit->addSeparator();
+  m_mnuEdit->addAction(QStringLiteral("Select All"), this, [this] { m_model->setAllChecked(true); })
+      ->setObjectName(QStringLiteral("mnuSelectAll"));
+  m_mnuEdit->addAction(QStringLiteral("Deselect All"), this, [this] { m_model->setAllChecked(false); })
+      ->setObjectName(QStringLiteral("mnuDeselectAll"));
 }
 
 QList<QAction*> frmFileList::childMenus() const {
@@ -159,6 +202,7 @@ void frmFileList::resizeEvent(QResizeEvent* event) {
 }
 
 void frmFileList::setSongFolder(const std::string& folder) {
+  m_folder = folder;
   m_txtSongFolder->setText(fromCore(folder));
   m_sortKeyWork->stop();
   m_work->scan(folder);
@@ -168,12 +212,39 @@ bool frmFileList::isScanning() const { return m_work->isScanning(); }
 
 const std::vector<SkippedItem>& frmFileList::skippedItems() const { return m_work->skippedItems(); }
 
+SongListStatus frmFileList::status() const {
+  return {m_model->rowCount(), m_model->songCount(), m_model->checkedCount(),
+          m_model->isFiltered(), isScanning(), m_work->skippedItems()};
+}
+
+void frmFileList::reportStatus() { emit statusChanged(status()); }
+
+void frmFileList::setFilter(const QString& text) {
+  m_model->setFilter(text);
+  reportStatus();
+}
+
+void frmFileList::refreshSong(const std::string& path) {
+  std::vector<std::string> tags;
+  try {
+    tags = GetTagValues(path, {"#ARTIST", "#TITLE", "#GENRE", "#EDITION"});
+  } catch (const std::exception&) {
+    return;  // the song was saved; its row keeps the values it showed
+  }
+  m_model->updateSong(path, {tags[0], tags[1], tags[2], tags[3]});
+}
+
 void frmFileList::browse() {
   const auto& selectFolder = host().services().selectFolder;
   if (!selectFolder) return;
-  const QString chosen = selectFolder(this, QStringLiteral("Select Song Folder:"));
-  if (chosen.isEmpty()) return;
-  std::string folder = QFile::encodeName(chosen).toStdString();
+  // The dialog starts in the current song folder where there is one.
+  const QString current = pathFromCore(m_folder);
+  const QString start = !m_folder.empty() && QFileInfo(current).isDir() ? current : QString();
+  const QString chosen = selectFolder(this, QStringLiteral("Select Song Folder:"), start);
+  if (!chosen.isEmpty()) chooseFolder(QFile::encodeName(chosen).toStdString());
+}
+
+void frmFileList::chooseFolder(std::string folder) {
   if (!folder.ends_with('/')) folder += '/';
   setSongFolder(folder);
   if (!isStorableIniText(folder)) {
@@ -194,11 +265,13 @@ void frmFileList::closeEvent(QCloseEvent* event) {
 }
 
 bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_fileList1->viewport()) {
+  if (watched == m_fileList1 && event->type() == QEvent::KeyPress) {
+    if (handleListKey(*static_cast<QKeyEvent*>(event))) return true;
+  } else if (watched == m_fileList1->viewport()) {
     if (event->type() == QEvent::MouseButtonPress) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::RightButton) {
-        m_mnuEdit->popup(mouse->globalPosition().toPoint());
+        popUpContextMenu(*mouse);
         return true;
       }
     } else if (event->type() == QEvent::MouseButtonDblClick) {
@@ -210,11 +283,52 @@ bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
   return MdiChild::eventFilter(watched, event);
 }
 
-void frmFileList::openSelectedSong() {
+// Enter opens the selected row, as a double-click does; Space checks or
+// unchecks the current row, whichever column is current.
+bool frmFileList::handleListKey(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+    openSelectedSong();
+    return true;
+  }
+  const QModelIndex current = m_fileList1->currentIndex();
+  if (key.key() != Qt::Key_Space || key.modifiers() != Qt::NoModifier || !current.isValid()) return false;
+  const QModelIndex check = m_model->index(current.row(), SongListModel::FileName);
+  const bool checked = m_model->data(check, Qt::CheckStateRole).toInt() == Qt::Checked;
+  m_model->setData(check, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+  return true;
+}
+
+// The row under the pointer becomes the selected one, for the items that act
+// on it; over no row they are off.
+void frmFileList::popUpContextMenu(const QMouseEvent& mouse) {
+  const QModelIndex under = m_fileList1->indexAt(mouse.position().toPoint());
+  if (under.isValid()) m_fileList1->setCurrentIndex(under);
+  for (QAction* action : {m_mnuOpenSong, m_mnuOpenFolder, m_mnuCopyPath}) action->setEnabled(under.isValid());
+  m_mnuEdit->popup(mouse.globalPosition().toPoint());
+}
+
+std::optional<int> frmFileList::selectedRow() const {
   const QModelIndexList selected = m_fileList1->selectionModel()->selectedRows();
-  if (selected.isEmpty()) return;
-  const int row = selected.first().row();
-  emit openSongRequested(m_model->rowAt(row).text(SongListModel::FileName), m_model->songFilePath(row));
+  if (selected.isEmpty()) return std::nullopt;
+  return selected.first().row();
+}
+
+void frmFileList::openSelectedSong() {
+  const std::optional<int> row = selectedRow();
+  if (!row) return;
+  emit openSongRequested(m_model->rowAt(*row).text(SongListModel::FileName), m_model->songFilePath(*row));
+}
+
+void frmFileList::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.first().isLocalFile() && QFileInfo(urls.first().toLocalFile()).isDir()) {
+    event->acceptProposedAction();
+  }
+}
+
+void frmFileList::dropEvent(QDropEvent* event) {
+  event->acceptProposedAction();
+  chooseFolder(QFile::encodeName(event->mimeData()->urls().first().toLocalFile()).toStdString());
 }
 
 void frmFileList::validateTags() {

@@ -3,13 +3,18 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "library/folder_scan.h"
 #include "shell/window_system/mdi_child.h"
 
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -20,6 +25,16 @@ namespace melvo {
 class SongListModel;
 class SongListWork;
 class ValidationReport;
+
+// What the status bar tells of the song list.
+struct SongListStatus {
+  int shown = 0;          // the rows the filter lets through
+  int songs = 0;          // every row
+  int checked = 0;        // the checked rows among the shown ones
+  bool filtered = false;  // a filter is set
+  bool scanning = false;
+  std::vector<SkippedItem> skipped;
+};
 
 // The song list window: the folder field, Browse, and the list of every
 // song file below the folder, sortable by column, with a check box per row.
@@ -40,15 +55,21 @@ class frmFileList : public MdiChild {
   void setSongFolder(const std::string& folder);
   bool isScanning() const;
   const std::vector<SkippedItem>& skippedItems() const;
+  SongListStatus status() const;
+
+  // Shows only the rows in which every word of text occurs.
+  void setFilter(const QString& text);
+  // The rows of a song file just saved show its tags as they are now.
+  void refreshSong(const std::string& path);
 
   void browse();
   void validateTags();
   void openSelectedSong();
 
  signals:
-  // The scan's progress: the songs listed so far, whether it still runs and
-  // what it skipped.
-  void scanStatusChanged(int songs, bool running, const std::vector<SkippedItem>& skipped);
+  // The list changed: the scan went on or ended, the filter or a check
+  // changed.
+  void statusChanged(const SongListStatus& status);
   // A scan has walked its whole folder (or failed); not sent for a scan that
   // was stopped because the window closed or the program exits.
   void scanFinished();
@@ -57,6 +78,9 @@ class frmFileList : public MdiChild {
   void helpRequested();
 
  protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,8 +88,16 @@ class frmFileList : public MdiChild {
  private:
   void createControls();
   void createMenus();
+  void createContextMenu();
   void connectWork();
   void precomputeSortKeys();
+  void reportStatus();
+  // Lists a folder (bytes) as Browse does: with a trailing separator, and
+  // remembered as the last song folder.
+  void chooseFolder(std::string folder);
+  bool handleListKey(const QKeyEvent& key);
+  void popUpContextMenu(const QMouseEvent& mouse);
+  std::optional<int> selectedRow() const;
 
   ReportOpener m_openReport;
   QLineEdit* m_txtSongFolder = nullptr;
@@ -75,9 +107,13 @@ class frmFileList : public MdiChild {
   SongListWork* m_work = nullptr;
   QMenu* m_mnuFile = nullptr;
   QMenu* m_mnuEdit = nullptr;
+  QAction* m_mnuOpenSong = nullptr;
+  QAction* m_mnuOpenFolder = nullptr;
+  QAction* m_mnuCopyPath = nullptr;
   QMenu* m_mnuTools = nullptr;
   QAction* m_mnuHelp = nullptr;
   QTimer* m_sortKeyWork = nullptr;
+  std::string m_folder;
   bool m_closing = false;
 };
 

@@ -49,6 +49,7 @@ frmTxtViewer::frmTxtViewer(ChildHost& host) : MdiChild(host), localTime(systemLo
   auto* client = new QWidget(this);
   m_txtBox = new SongTextEdit(client);
   m_txtBox->setObjectName(QStringLiteral("txtBox"));
+  m_txtBox->setAccessibleName(QStringLiteral("Song text"));
   m_txtBox->setFont(viewerFont());
   m_txtBox->setLineWrapMode(QPlainTextEdit::NoWrap);
   setWidget(client);
@@ -116,6 +117,7 @@ bool frmTxtViewer::SaveSongText() {
     return false;
   }
   m_txtBox->document()->setModified(false);
+  emit songSaved(m_loadedFilePath);
   return true;
 }
 

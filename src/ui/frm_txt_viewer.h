@@ -43,6 +43,10 @@ class frmTxtViewer : public MdiChild {
   // The clock of the backup names; tests put their own in.
   std::function<std::tm()> localTime;
 
+ signals:
+  // A song was saved: its path (bytes).
+  void songSaved(const std::string& path);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include "common/path_text.h"
 #include "common/text_codec.h"
+#include "ui/song_filter.h"
 
 namespace melvo {
 namespace {
@@ -51,7 +52,7 @@ SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_c
 }
 
 int SongListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(m_order.size());
+  return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
 }
 
 int SongListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : SongRow::kColumns; }
@@ -66,7 +67,7 @@ QVariant SongListModel::data(const QModelIndex& index, int role) const {
 
 bool SongListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::CheckStateRole || index.column() != FileName) return false;
-  m_rows[m_order[index.row()]].checked = value.toInt() == Qt::Checked;
+  m_rows[m_shown[index.row()]].checked = value.toInt() == Qt::Checked;
   emit dataChanged(index, index, {Qt::CheckStateRole});
   return true;
 }
@@ -88,6 +89,9 @@ void SongListModel::clear() {
   beginResetModel();
   m_rows.clear();
   m_order.clear();
+  m_shown.clear();
+  m_searchTexts.clear();
+  m_searchedAhead = 0;
   for (auto& keys : m_keys) keys.clear();
   // The new rows' keys are worked out for the sort column only, as they
   // come; the other columns wait for idle time again.
@@ -115,20 +119,43 @@ void SongListModel::ensureKeptKeys() {
   }
 }
 
+const std::string& SongListModel::searchText(int row) {
+  if (m_searchTexts.size() <= static_cast<std::size_t>(row)) m_searchTexts.resize(m_rows.size());
+  std::string& text = m_searchTexts[row];
+  if (text.empty()) text = SongFilter::searchText(m_rows[row]);
+  return text;
+}
+
+bool SongListModel::passesFilter(int row) { return !m_filter.isActive() || m_filter.matches(searchText(row)); }
+
+// Puts the rows in their new order (and the filter's choice among them),
+// keeping the view's current and selected rows where they are still shown.
 void SongListModel::reorder(const std::function<void()>& sortOrder) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList before = persistentIndexList();
   std::vector<int> rowsBefore;
   rowsBefore.reserve(before.size());
-  for (const QModelIndex& index : before) rowsBefore.push_back(m_order[index.row()]);
+  for (const QModelIndex& index : before) rowsBefore.push_back(m_shown[index.row()]);
   sortOrder();
-  std::vector<int> placeOf(m_rows.size());
-  for (std::size_t place = 0; place < m_order.size(); ++place) placeOf[m_order[place]] = static_cast<int>(place);
+  m_shown.clear();
+  for (const int row : m_order) {
+    if (passesFilter(row)) m_shown.push_back(row);
+  }
+  std::vector<int> placeOf(m_rows.size(), -1);
+  for (std::size_t place = 0; place < m_shown.size(); ++place) placeOf[m_shown[place]] = static_cast<int>(place);
   QModelIndexList after;
   after.reserve(before.size());
-  for (qsizetype i = 0; i < before.size(); ++i) after.push_back(index(placeOf[rowsBefore[i]], before[i].column()));
+  for (qsizetype i = 0; i < before.size(); ++i) {
+    const int place = placeOf[rowsBefore[i]];
+    after.push_back(place < 0 ? QModelIndex() : index(place, before[i].column()));
+  }
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void SongListModel::setFilter(const QString& text) {
+  m_filter.setText(text);
+  reorder([] {});
 }
 
 void SongListModel::setSortColumn(int column) {
@@ -143,9 +170,16 @@ void SongListModel::flushPending() {
   const int total = static_cast<int>(m_rows.size());
   if (first == total) return;
   ensureKeptKeys();
-  beginInsertRows({}, first, total - 1);
-  for (int i = first; i < total; ++i) m_order.push_back(i);
-  endInsertRows();
+  std::vector<int> shown;
+  for (int row = first; row < total; ++row) {
+    m_order.push_back(row);
+    if (passesFilter(row)) shown.push_back(row);
+  }
+  if (!shown.empty()) {
+    beginInsertRows({}, rowCount(), rowCount() + static_cast<int>(shown.size()) - 1);
+    m_shown.insert(m_shown.end(), shown.begin(), shown.end());
+    endInsertRows();
+  }
   reorder([this, first] {
     const auto less = [this](int a, int b) { return rowLess(a, b); };
     const auto middle = m_order.begin() + first;
@@ -163,16 +197,21 @@ bool SongListModel::precomputeSortKeys(int budget) {
     if (keys.size() < m_rows.size()) return false;
     m_hasKeys[column] = true;
   }
-  return true;
+  // Then the filter's texts, so that the first word typed filters at once.
+  m_searchTexts.resize(m_rows.size());
+  for (; m_searchedAhead < m_rows.size() && budget > 0; ++m_searchedAhead, --budget) {
+    searchText(static_cast<int>(m_searchedAhead));
+  }
+  return m_searchedAhead == m_rows.size();
 }
 
 int SongListModel::songCount() const { return static_cast<int>(m_rows.size()); }
 
-const SongRow& SongListModel::rowAt(int row) const { return m_rows[m_order[row]]; }
+const SongRow& SongListModel::rowAt(int row) const { return m_rows[m_shown[row]]; }
 
 std::vector<const SongRow*> SongListModel::rowsSortedBy(int column) {
   ensureKeys(column);
-  std::vector<int> order = m_order;
+  std::vector<int> order = m_shown;
   std::sort(order.begin(), order.end(), [this, column](int a, int b) { return rowLessBy(column, a, b); });
   std::vector<const SongRow*> rows;
   rows.reserve(order.size());
@@ -186,9 +225,35 @@ std::string SongListModel::songFilePath(int row) const {
 }
 
 void SongListModel::setAllChecked(bool checked) {
-  // Rows still waiting come in unchecked, as the user has not seen them.
-  for (int row = 0; row < listedCount(); ++row) m_rows[row].checked = checked;
-  if (listedCount() > 0) emit dataChanged(index(0, FileName), index(rowCount() - 1, FileName), {Qt::CheckStateRole});
+  // Rows still waiting come in unchecked, as the user has not seen them, and
+  // so do rows the filter hides.
+  for (const int row : m_shown) m_rows[row].checked = checked;
+  if (rowCount() > 0) emit dataChanged(index(0, FileName), index(rowCount() - 1, FileName), {Qt::CheckStateRole});
+}
+
+int SongListModel::checkedCount() const {
+  return static_cast<int>(std::count_if(m_shown.begin(), m_shown.end(), [this](int row) { return m_rows[row].checked; }));
+}
+
+void SongListModel::updateSong(const std::string& path, const std::array<std::string, 4>& tags) {
+  bool changed = false;
+  for (const int row : m_order) {
+    if (joinPath(m_rows[row].values[Path], m_rows[row].values[FileName]) != path) continue;
+    for (int column = Artist; column <= Edition; ++column) setValue(row, column, tags[column - Artist]);
+    changed = true;
+  }
+  if (!changed) return;
+  reorder([this] { std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return rowLess(a, b); }); });
+  emit dataChanged(index(0, Artist), index(rowCount() - 1, Edition), {Qt::DisplayRole});
+}
+
+// A value changes: its sort key and its row's search text are made anew.
+void SongListModel::setValue(std::size_t row, int column, const std::string& text) {
+  SongRow& changed = m_rows.at(row);
+  changed.setValue(column, text);
+  std::vector<QCollatorSortKey>& keys = m_keys[column];
+  if (row < keys.size()) keys[row] = m_collator.sortKey(changed.text(column));
+  if (row < m_searchTexts.size()) m_searchTexts[row].clear();
 }
 
 SongRowStore::RowHandle SongListModel::PendingStore::addRow(const std::string& text) {
@@ -201,10 +266,7 @@ SongRowStore::RowHandle SongListModel::PendingStore::addRow(const std::string& t
 
 void SongListModel::PendingStore::setSubItem(RowHandle row, int index, const std::string& text) {
   if (index < 1 || index >= SongRow::kColumns) return;
-  SongRow& changed = m_model.m_rows.at(row);
-  changed.setValue(index, text);
-  std::vector<QCollatorSortKey>& keys = m_model.m_keys[index];
-  if (row < keys.size()) keys[row] = m_model.m_collator.sortKey(changed.text(index));
+  m_model.setValue(row, index, text);
   // A row already in the list moves to its new place.
   if (row >= static_cast<std::size_t>(m_model.listedCount())) return;
   m_model.reorder([&model = m_model] {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/folder_scan.h"
+#include "ui/song_filter.h"
 
 namespace melvo {
 
@@ -56,6 +57,11 @@ class SongListModel : public QAbstractTableModel {
 
   void clear();
   int sortColumn() const { return m_sortColumn; }
+  // Shows only the rows in which every word of text occurs (see
+  // SongFilter); an empty text shows every row. Rows that come in later
+  // are filtered too.
+  void setFilter(const QString& text);
+  bool isFiltered() const { return m_filter.isActive(); }
   // Re-sorts at once when the column changes; the same column changes nothing.
   void setSortColumn(int column);
 
@@ -63,20 +69,27 @@ class SongListModel : public QAbstractTableModel {
   SongRowStore& rowStore() { return m_store; }
   void flushPending();
   // Works ahead, up to budget keys, on the sort keys of the columns that are
-  // not sorted by yet, so that a later header click sorts at once. Returns
-  // whether every column's keys are there.
+  // not sorted by yet and then on the filter's texts, so that a later
+  // header click sorts and a filter filters at once. Returns whether all is
+  // there.
   bool precomputeSortKeys(int budget);
-  // Rows in the list plus rows waiting for the next insertion.
+  // Rows in the list, shown or not, plus rows waiting for the next insertion.
   int songCount() const;
 
-  // The row at a place in the list (display order).
+  // The row at a place in the list (display order, the shown rows only).
   const SongRow& rowAt(int row) const;
   // The rows of the list in the order it shows them when sorted by column,
   // without changing the list.
   std::vector<const SongRow*> rowsSortedBy(int column);
   // The song file path of a row: Path, "/", FileName.
   std::string songFilePath(int row) const;
+  // Checks or unchecks the shown rows.
   void setAllChecked(bool checked);
+  // How many shown rows are checked.
+  int checkedCount() const;
+  // The rows of the song file at path get new values for Artist, Title,
+  // Genre and Edition, and move to their places.
+  void updateSong(const std::string& path, const std::array<std::string, 4>& tags);
 
  private:
   class PendingStore : public SongRowStore {
@@ -94,17 +107,24 @@ class SongListModel : public QAbstractTableModel {
   void ensureKeys(int column);
   void ensureKeptKeys();
   void reorder(const std::function<void()>& sortOrder);
+  void setValue(std::size_t row, int column, const std::string& text);
+  const std::string& searchText(int row);
+  bool passesFilter(int row);
   int listedCount() const { return static_cast<int>(m_order.size()); }
 
   // Scan order: the rows in the list, then the rows waiting. A deque, so
   // that growing it never moves the rows already there (moving tens of
   // thousands of rows held up the list for 40 ms).
   std::deque<SongRow> m_rows;
-  std::vector<int> m_order;                                             // place in the list -> index in m_rows
+  std::vector<int> m_order;  // the rows in the list, in sort order (index in m_rows)
+  std::vector<int> m_shown;  // place in the list -> index in m_rows: the rows the filter lets through
   std::array<std::vector<QCollatorSortKey>, SongRow::kColumns> m_keys;  // by index in m_rows
   std::array<bool, SongRow::kColumns> m_hasKeys{};
   QCollator m_collator;
   int m_sortColumn = FileName;
+  SongFilter m_filter;
+  std::vector<std::string> m_searchTexts;  // by index in m_rows; empty until made
+  std::size_t m_searchedAhead = 0;         // rows whose search texts idle time has made
   PendingStore m_store{*this};
 };
 

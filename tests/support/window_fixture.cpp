@@ -19,9 +19,10 @@ WindowTest::~WindowTest() {
 
 frmMain& WindowTest::start() {
   PlatformServices services;
-  services.selectFolder = [this](QWidget*, const QString& prompt) {
+  services.selectFolder = [this](QWidget*, const QString& prompt, const QString& start) {
     ++pickerCalls;
     pickerPrompt = prompt;
+    pickerStart = start;
     return pickedFolder;
   };
   services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) { return savedFileName; };

@@ -41,6 +41,7 @@ class WindowTest : public ::testing::Test {
   QString pickedFolder;
   int pickerCalls = 0;
   QString pickerPrompt;
+  QString pickerStart;
   QString savedFileName;
   QList<QUrl> openedUrls;
   std::unique_ptr<frmMain> frame;

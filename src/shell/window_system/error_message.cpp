@@ -1,5 +1,6 @@
 #include "shell/window_system/error_message.h"
 
+#include <QFile>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -9,6 +10,8 @@
 namespace melvo {
 
 QString fromCore(const std::string& bytes) { return QString::fromStdString(displayText(bytes)); }
+
+QString pathFromCore(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 void showError(QWidget* parent, const QString& operation, const QString& cause) {
   QWidget* owner = parent ? parent->window() : nullptr;

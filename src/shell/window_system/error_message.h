@@ -21,5 +21,8 @@ QString errorCause(const std::exception& error);
 
 // Text from the core (bytes, perhaps not UTF-8) for display.
 QString fromCore(const std::string& bytes);
+// A path from the core (bytes) as Qt names files, for dialogs, the clipboard
+// and the desktop.
+QString pathFromCore(const std::string& path);
 
 }  // namespace melvo

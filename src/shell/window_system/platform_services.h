@@ -11,8 +11,9 @@ namespace melvo {
 // The platform dialogs and the shell, held by the frame so that tests can
 // put their own in.
 struct PlatformServices {
-  // The folder chosen, without a trailing separator, or "" when cancelled.
-  std::function<QString(QWidget* owner, const QString& prompt)> selectFolder;
+  // The folder chosen, without a trailing separator, or "" when cancelled;
+  // the dialog starts in startFolder when it is not empty.
+  std::function<QString(QWidget* owner, const QString& prompt, const QString& startFolder)> selectFolder;
   // The file name chosen in a Save As dialog, or "" when cancelled.
   std::function<QString(QWidget* owner, const QString& title, const QString& fileName, const QString& filter)>
       saveFileName;

@@ -1,0 +1,44 @@
+#include "ui/song_filter.h"
+
+#include "ui/song_list_model.h"
+
+namespace melvo {
+namespace {
+
+// Without accents (the marks that decomposition splits off) and without
+// letter case, as UTF-8: a word of it is found with a plain byte search.
+std::string searchForm(const QString& text) {
+  const QString decomposed = text.normalized(QString::NormalizationForm_D);
+  QString bare;
+  bare.reserve(decomposed.size());
+  for (const QChar c : decomposed) {
+    if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing) bare += c;
+  }
+  return bare.toCaseFolded().toStdString();
+}
+
+}  // namespace
+
+void SongFilter::setText(const QString& text) {
+  m_words.clear();
+  for (const QString& word : text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    m_words.push_back(searchForm(word));
+  }
+}
+
+std::string SongFilter::searchText(const SongRow& row) {
+  // A line break between the columns, which no word holds, keeps a word
+  // from matching across two of them.
+  QString text;
+  for (int column = 0; column < SongRow::kColumns; ++column) text += row.text(column) + QLatin1Char('\n');
+  return searchForm(text);
+}
+
+bool SongFilter::matches(const std::string& searchText) const {
+  for (const std::string& word : m_words) {
+    if (searchText.find(word) == std::string::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace melvo

@@ -6,6 +6,7 @@
 //   and during the validation (a 5 ms timer measures it);
 // - the re-sort by Artist, once the window has worked out the sort keys in
 //   its idle time after the scan;
+// - each keystroke in the filter field;
 // - Validate # Tags of 10,000 checked songs against ten times 1,000 (it
 //   must grow linearly);
 // - the HTML export of every row, against writing the same bytes once;
@@ -17,10 +18,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +171,29 @@ void measureValidation(BenchWindow& window) {
   printFigure("longest event-loop gap in Validate # Tags, 10000 songs", tenThousand.longestGap, "ms");
 }
 
+// Each keystroke in the filter field, typed as a user types it and then
+// taken back, until the list shows its rows again; the longest of them.
+void measureFilter(BenchWindow& window, int songs) {
+  auto* field = window.frame().findChild<QLineEdit*>(QStringLiteral("txtFilter"));
+  const QString typed = QStringLiteral("artist 12 party");
+  double longest = 0;
+  double total = 0;
+  const auto keystroke = [&](const std::function<void()>& key) {
+    const auto start = Clock::now();
+    key();
+    QApplication::processEvents();
+    window.list().findChild<QTreeView*>()->viewport()->repaint();
+    const double took = millisecondsSince(start);
+    longest = std::max(longest, took);
+    total += took;
+  };
+  for (const QChar c : typed) keystroke([&] { field->insert(QString(c)); });
+  for (qsizetype i = 0; i < typed.size(); ++i) keystroke([&] { field->backspace(); });
+  const std::string size = std::to_string(songs) + " rows";
+  printFigure("filter keystroke, " + size + " (longest of " + std::to_string(2 * typed.size()) + ")", longest, "ms");
+  printFigure("filter keystroke, " + size + " (mean)", total / static_cast<double>(2 * typed.size()), "ms");
+}
+
 void measureExport(BenchWindow& window, int songs) {
   const auto start = Clock::now();
   melvo::ExportSongListToHtml(&window.frame(), window.frame().services(), window.list().model());
@@ -199,6 +226,7 @@ int main(int argc, char* argv[]) {
       measureResort(window, songs);
       printFigure("peak memory with every column's sort keys, " + std::to_string(songs) + " songs",
                   static_cast<double>(peakMegabytes()), "MB");
+      measureFilter(window, songs);
       if (songs >= 10000) measureValidation(window);
       measureExport(window, songs);
     }

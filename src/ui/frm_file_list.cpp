@@ -274,6 +274,10 @@ bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
         popUpContextMenu(*mouse);
         return true;
       }
+      // A click on a check box, which the view takes for the box alone,
+      // makes its row the current one too.
+      const QModelIndex under = m_fileList1->indexAt(mouse->position().toPoint());
+      if (under.isValid()) m_fileList1->setCurrentIndex(under);
     } else if (event->type() == QEvent::MouseButtonDblClick) {
       // The selected row opens, wherever in the list the double-click is.
       openSelectedSong();

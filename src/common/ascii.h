@@ -15,4 +15,10 @@ inline std::string asciiLower(std::string_view text) {
   return lower;
 }
 
+inline std::string asciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return upper;
+}
+
 }  // namespace melvo

@@ -1,35 +1,18 @@
 #include "common/text_codec.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "common/runtime_error.h"
 
 namespace melvo {
 namespace {
 
-// Windows-1252 characters for the bytes 0x80 to 0x9F; the five unassigned
-// bytes map to the C1 control of the same number.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t windows1252ToCodePoint(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
-  return byte;
-}
-
-// The byte for a code point, or -1 when Windows-1252 has none.
-int codePointToWindows1252(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == cp) return static_cast<int>(0x80 + i);
-  }
-  return -1;
-}
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -48,6 +31,8 @@ void appendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+void appendRawByte(std::string& out, char byte) { appendUtf8(out, kRawByteBase + static_cast<unsigned char>(byte)); }
 
 // Length of the well-formed UTF-8 sequence at bytes[i], or 0 when it is
 // malformed (truncated, overlong, a surrogate or above U+10FFFF). The code
@@ -90,6 +75,94 @@ std::string codePointName(char32_t cp) {
   return code;
 }
 
+// Valid sequences as they are; a byte of a malformed one stands for itself.
+std::string decodeUtf8(std::string_view bytes) {
+  if (isValidUtf8(bytes)) return std::string(bytes);
+  std::string text;
+  char32_t cp = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = utf8SequenceAt(bytes, i, cp);
+    if (length == 0) {
+      appendRawByte(text, bytes[i++]);
+    } else {
+      text.append(bytes.substr(i, length));
+      i += length;
+    }
+  }
+  return text;
+}
+
+std::string decodeUtf16(std::string_view bytes, bool bigEndian) {
+  const auto unitAt = [&](std::size_t i) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+  };
+  std::string text;
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char32_t unit = unitAt(i);
+    const bool pairs = unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size() && unitAt(i + 2) >= 0xDC00 &&
+                       unitAt(i + 2) <= 0xDFFF;
+    if (pairs) {
+      appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00));
+      i += 2;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      appendRawByte(text, bytes[i]);
+      appendRawByte(text, bytes[i + 1]);
+    } else {
+      appendUtf8(text, unit);
+    }
+  }
+  if (i < bytes.size()) appendRawByte(text, bytes[i]);
+  return text;
+}
+
+std::string decodeBytes(std::string_view bytes, TextEncoding encoding) {
+  const std::array<char32_t, 256>& table = byteTable(encoding);
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 4);
+  for (const char c : bytes) {
+    const char32_t cp = table[static_cast<unsigned char>(c)];
+    if (cp == kNoCharacter) {
+      appendRawByte(text, c);
+    } else {
+      appendUtf8(text, cp);
+    }
+  }
+  return text;
+}
+
+// The byte of each character of an 8-bit table, made once per table.
+const std::unordered_map<char32_t, char>& reverseTable(TextEncoding encoding) {
+  static std::mutex guard;
+  static std::map<TextEncoding, std::unordered_map<char32_t, char>> tables;
+  const std::lock_guard lock(guard);
+  auto found = tables.find(encoding);
+  if (found != tables.end()) return found->second;
+  std::unordered_map<char32_t, char> bytes;
+  const std::array<char32_t, 256>& table = byteTable(encoding);
+  for (int byte = 255; byte >= 0; --byte) {
+    if (table[static_cast<std::size_t>(byte)] != kNoCharacter) bytes[table[static_cast<std::size_t>(byte)]] = static_cast<char>(byte);
+  }
+  return tables.emplace(encoding, std::move(bytes)).first->second;
+}
+
+void appendUtf16(std::string& out, char32_t cp, bool bigEndian) {
+  const auto unit = [&](char32_t u) {
+    const char high = static_cast<char>(u >> 8);
+    const char low = static_cast<char>(u & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  };
+  if (cp < 0x10000) {
+    unit(cp);
+  } else {
+    unit(0xD800 + ((cp - 0x10000) >> 10));
+    unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  }
+}
+
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
@@ -102,17 +175,36 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
-DecodedText decodeText(std::string_view bytes) {
-  if (isValidUtf8(bytes)) {
-    if (bytes.starts_with(kUtf8Bom)) {
-      return {std::string(bytes.substr(kUtf8Bom.size())), TextEncoding::Utf8WithBom};
-    }
-    return {std::string(bytes), TextEncoding::Utf8};
+std::optional<TextEncoding> byteOrderMarkEncoding(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) return TextEncoding::Utf8WithBom;
+  if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::Utf16LeWithBom;
+  if (bytes.starts_with(kUtf16BeBom)) return TextEncoding::Utf16BeWithBom;
+  return std::nullopt;
+}
+
+TextEncoding utf8OrWindows1252(std::string_view bytes) {
+  if (!isValidUtf8(bytes)) return TextEncoding::Windows1252;
+  return bytes.starts_with(kUtf8Bom) ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+}
+
+std::string decodeAs(std::string_view bytes, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return decodeUtf8(bytes);
+    case TextEncoding::Utf8WithBom:
+      return decodeUtf8(bytes.starts_with(kUtf8Bom) ? bytes.substr(kUtf8Bom.size()) : bytes);
+    case TextEncoding::Utf16LeWithBom:
+      return decodeUtf16(bytes.starts_with(kUtf16LeBom) ? bytes.substr(2) : bytes, false);
+    case TextEncoding::Utf16BeWithBom:
+      return decodeUtf16(bytes.starts_with(kUtf16BeBom) ? bytes.substr(2) : bytes, true);
+    default:
+      return decodeBytes(bytes, encoding);
   }
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 4);
-  for (const char c : bytes) appendUtf8(text, windows1252ToCodePoint(static_cast<unsigned char>(c)));
-  return {std::move(text), TextEncoding::Windows1252};
+}
+
+DecodedText decodeText(std::string_view bytes) {
+  const TextEncoding encoding = utf8OrWindows1252(bytes);
+  return {decodeAs(bytes, encoding), encoding};
 }
 
 std::string displayText(std::string_view bytes) {
@@ -123,22 +215,40 @@ std::string displayText(std::string_view bytes) {
   return std::string(bytes);
 }
 
+std::string displayText(std::string_view bytes, TextEncoding encoding) {
+  if (isUtf16(encoding)) return decodeUtf8(bytes);  // values of UTF-16 songs are read as UTF-8
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return decodeAs(bytes, encoding);
+  }
+  return std::string(bytes);
+}
+
 std::string encodeText(std::string_view utf8, TextEncoding encoding) {
   if (!isValidUtf8(utf8)) throw RuntimeError(err::InvalidArgument, "The text is not valid UTF-8");
-  if (encoding == TextEncoding::Utf8) return std::string(utf8);
-  if (encoding == TextEncoding::Utf8WithBom) return std::string(kUtf8Bom) + std::string(utf8);
-
   std::string out;
-  out.reserve(utf8.size());
+  out.reserve(utf8.size() + 4);
+  if (encoding == TextEncoding::Utf8WithBom) out += kUtf8Bom;
+  if (encoding == TextEncoding::Utf16LeWithBom) out += kUtf16LeBom;
+  if (encoding == TextEncoding::Utf16BeWithBom) out += kUtf16BeBom;
   char32_t cp = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    i += utf8SequenceAt(utf8, i, cp);
-    const int byte = codePointToWindows1252(cp);
-    if (byte < 0) {
-      throw RuntimeError(err::InvalidArgument,
-                         "The character " + codePointName(cp) + " cannot be stored in Windows-1252 text");
+    const std::size_t length = utf8SequenceAt(utf8, i, cp);
+    if (cp >= kRawByteBase && cp <= kRawByteBase + 0xFF) {
+      out += static_cast<char>(cp - kRawByteBase);
+    } else if (isUtf8(encoding)) {
+      out.append(utf8.substr(i, length));
+    } else if (isUtf16(encoding)) {
+      appendUtf16(out, cp, encoding == TextEncoding::Utf16BeWithBom);
+    } else {
+      const auto& bytes = reverseTable(encoding);
+      const auto found = bytes.find(cp);
+      if (found == bytes.end()) {
+        throw RuntimeError(err::InvalidArgument, "The character " + codePointName(cp) + " cannot be stored in " +
+                                                     encodingName(encoding) + " text");
+      }
+      out += found->second;
     }
-    out += static_cast<char>(byte);
+    i += length;
   }
   return out;
 }

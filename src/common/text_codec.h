@@ -1,16 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace melvo {
+#include "common/charsets.h"
 
-// How a piece of 8-bit text was stored.
-enum class TextEncoding {
-  Utf8,         // valid UTF-8 without a byte-order mark
-  Utf8WithBom,  // valid UTF-8 that begins with the byte-order mark EF BB BF
-  Windows1252,  // anything else; every byte maps to one character
-};
+namespace melvo {
 
 struct DecodedText {
   std::string text;  // UTF-8, without the byte-order mark
@@ -19,19 +15,38 @@ struct DecodedText {
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// The characters that stand for bytes an encoding cannot decode: byte b is
+// shown as U+10FE00 + b (a private-use character, drawn as a box) and
+// encoded back as b, so that such bytes are seen and never lost.
+inline constexpr char32_t kRawByteBase = 0x10FE00;
+
 bool isValidUtf8(std::string_view bytes);
 
-// UTF-8 when the whole text is valid UTF-8, otherwise Windows-1252 with all
-// 256 byte values mapped (the five unassigned ones to the C1 control of the
-// same number). Never fails; encodeText() with the returned encoding gives
-// the bytes back.
+// The encoding a byte-order mark at the start of bytes names: UTF-8, UTF-16
+// little- or big-endian.
+std::optional<TextEncoding> byteOrderMarkEncoding(std::string_view bytes);
+
+// The rule for text that names no encoding: UTF-8 when the whole text is
+// valid UTF-8 (Utf8WithBom when it starts with the mark), otherwise
+// Windows-1252, in which every byte is a character.
+TextEncoding utf8OrWindows1252(std::string_view bytes);
+
+// The UTF-8 text of bytes stored in encoding; a byte-order mark the
+// encoding names is skipped. Never fails; encodeText() with the same
+// encoding gives the bytes back.
+std::string decodeAs(std::string_view bytes, TextEncoding encoding);
+
+// Text alone, decoded by the rule (utf8OrWindows1252).
 DecodedText decodeText(std::string_view bytes);
 
-// The UTF-8 text shown for stored bytes (decodeText's text).
+// The UTF-8 text shown for stored bytes: by the rule, or in the encoding of
+// the file they come from.
 std::string displayText(std::string_view bytes);
+std::string displayText(std::string_view bytes, TextEncoding encoding);
 
-// The bytes of UTF-8 text in the given encoding. Fails with error 5 naming
-// the first character that the encoding cannot hold.
+// The bytes of UTF-8 text in the given encoding, with its byte-order mark
+// where the encoding has one. Fails with error 5 naming the first
+// character that the encoding cannot hold.
 std::string encodeText(std::string_view utf8, TextEncoding encoding);
 
 }  // namespace melvo

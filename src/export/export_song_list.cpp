@@ -26,7 +26,7 @@ std::vector<SongListHtmlRow> rowsInArtistOrder(SongListModel& list) {
   for (const SongRow* row : list.rowsSortedBy(SongListModel::Artist)) {
     const auto& values = row->values;
     rows.push_back({values[SongListModel::Artist], values[SongListModel::Title], values[SongListModel::Genre],
-                    values[SongListModel::Edition]});
+                    values[SongListModel::Edition], row->encoding});
   }
   return rows;
 }

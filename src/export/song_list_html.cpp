@@ -40,15 +40,17 @@ std::string htmlEscaped(std::string_view text) {
   return out;
 }
 
-void appendCell(std::string& row, std::string_view storedValue) {
+void appendCell(std::string& row, std::string_view storedValue, const std::optional<TextEncoding>& encoding) {
   row += "<td>&nbsp;";
-  row += htmlEscaped(displayText(storedValue));
+  row += htmlEscaped(encoding ? displayText(storedValue, *encoding) : displayText(storedValue));
   row += "&nbsp;</td>";
 }
 
 std::string rowText(const SongListHtmlRow& row) {
   std::string text = "<tr>";
-  for (const std::string* value : {&row.artist, &row.title, &row.genre, &row.edition}) appendCell(text, *value);
+  for (const std::string* value : {&row.artist, &row.title, &row.genre, &row.edition}) {
+    appendCell(text, *value, row.encoding);
+  }
   text += "</tr>\r\n";
   return text;
 }

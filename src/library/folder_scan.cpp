@@ -68,6 +68,7 @@ class FolderScan {
   std::unordered_set<FolderId, FolderIdHash> m_entered;
   std::vector<std::string> m_files;  // reused from folder to folder
   std::array<std::string, 4> m_values;
+  std::optional<TextEncoding> m_encoding;
 };
 
 ScanResult FolderScan::run(const std::string& folderPath) {
@@ -137,11 +138,13 @@ void FolderScan::addSong(const OpenedFolder& folder, const std::string& folderPa
   try {
     SongHeader header(folder.openTextFile(name, path));
     for (std::size_t i = 0; i < kListedTags.size(); ++i) m_values[i] = header.tagValue(kListedTags[i]);
+    m_encoding = header.encoding();
   } catch (const RuntimeError& failure) {
     m_result.skipped.push_back({std::move(path), failure.number(), failure.description()});
     return;
   }
   const SongRowStore::RowHandle row = m_rows.addRow(name);
+  if (m_encoding) m_rows.setEncoding(row, *m_encoding);
   m_rows.setSubItem(row, 1, folderPath);
   for (std::size_t i = 0; i < m_values.size(); ++i) m_rows.setSubItem(row, static_cast<int>(i) + 2, m_values[i]);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/charsets.h"
+
 namespace melvo {
 
 // Where the scan puts its song records: one row per song file, the row text
@@ -15,6 +17,8 @@ class SongRowStore {
   using RowHandle = std::size_t;
   virtual ~SongRowStore() = default;
   virtual RowHandle addRow(const std::string& text) = 0;
+  // The encoding of the song file, told before its values: how to show them.
+  virtual void setEncoding(RowHandle /*row*/, TextEncoding /*encoding*/) {}
   virtual void setSubItem(RowHandle row, int index, const std::string& text) = 0;
 };
 

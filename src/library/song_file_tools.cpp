@@ -10,25 +10,31 @@
 namespace melvo {
 
 std::string GetTagValue(const std::string& songFile, const std::string& tagName) {
-  return GetTagValues(songFile, {tagName}).front();
+  return ReadSongTags(songFile, {tagName}, false).values.front();
 }
 
-std::vector<std::string> GetTagValues(const std::string& songFile, const std::vector<std::string>& tagNames) {
-  std::vector<std::string> values(tagNames.size());
+std::optional<SongHeader> openSongHeader(const std::string& songFile) {
+  FileSystem& files = fileSystem();
+  if (!files.FileExists(songFile)) return std::nullopt;
+  return SongHeader(files.OpenTextFile(songFile));
+}
+
+SongTags ReadSongTags(const std::string& songFile, const std::vector<std::string>& tagNames, bool withEncoding) {
+  SongTags tags{std::vector<std::string>(tagNames.size()), std::nullopt};
   try {
-    FileSystem& files = fileSystem();
     std::optional<SongHeader> header;
     bool looked = false;
     for (std::size_t i = 0; i < tagNames.size(); ++i) {
       const std::string tag = songTagName(tagNames[i]);
       // A missing file is looked for once and has no tags.
-      if (!std::exchange(looked, true) && files.FileExists(songFile)) header.emplace(files.OpenTextFile(songFile));
-      if (header) values[i] = header->tagValue(tag);
+      if (!std::exchange(looked, true)) header = openSongHeader(songFile);
+      if (header) tags.values[i] = header->tagValue(tag);
     }
+    if (withEncoding && header) tags.encoding = header->encoding();
   } catch (const RuntimeError& failure) {
     throw failure.prefixed(kLibraryErrorPrefix);
   }
-  return values;
+  return tags;
 }
 
 bool MediaFileExists(const std::string& songFile, const std::string& mediaName) {

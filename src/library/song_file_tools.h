@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/charsets.h"
+#include "library/song_header.h"
 
 namespace melvo {
 
@@ -18,9 +22,17 @@ inline constexpr const char* kLibraryErrorPrefix = "Error from Functions.BuildFi
 std::string GetTagValue(const std::string& songFile, const std::string& tagName);
 
 // The values of several tags of one song file, in the order asked, read
-// through one opening of the file: each value and each error is the one
-// GetTagValue gives for that tag.
-std::vector<std::string> GetTagValues(const std::string& songFile, const std::vector<std::string>& tagNames);
+// through one opening of the file (each value and each error is the one
+// GetTagValue gives for that tag), and the song's encoding when asked for.
+struct SongTags {
+  std::vector<std::string> values;
+  std::optional<TextEncoding> encoding;  // nothing for a file without a header
+};
+SongTags ReadSongTags(const std::string& songFile, const std::vector<std::string>& tagNames, bool withEncoding);
+
+// The header of a song file, opened, or nothing when no file is there.
+// Failures carry no prefix.
+std::optional<SongHeader> openSongHeader(const std::string& songFile);
 
 // Whether a file (not a folder) called mediaName lies in the song file's
 // folder. A name containing "\" or "/", and an empty name, never count.

@@ -22,7 +22,17 @@ std::string songTagName(const std::string& tagName) {
   return name;
 }
 
-SongHeader::SongHeader(TextStream stream) : m_stream(std::move(stream)) {}
+TextEncoding songEncoding(std::string_view fileBytes) {
+  return SongHeader(TextStream::FromText(std::string(fileBytes), {})).encoding().value_or(utf8OrWindows1252(fileBytes));
+}
+
+SongHeader::SongHeader(TextStream stream) : m_stream(std::move(stream)) {
+  m_markEncoding = byteOrderMarkEncoding(m_stream.Peek());
+  if (!m_markEncoding || !isUtf16(*m_markEncoding)) return;
+  // Two bytes a character: twice the header's limit is as far as it reaches.
+  const std::string utf16 = m_stream.ReadUpTo(2 * kMaxHeaderBytes + 2);
+  m_stream = TextStream::FromText(decodeAs(utf16, *m_markEncoding), m_stream.path());
+}
 
 // Reads the next line while the header goes on. A line that is empty or does
 // not begin with "#" ends the header, and so do the end of the file and a
@@ -45,7 +55,26 @@ bool SongHeader::readHeaderLine() {
   return false;
 }
 
-std::string SongHeader::tagValue(const std::string& tagName) {
+std::string SongHeader::tagValue(const std::string& tagName) { return findTag(tagName).value_or(""); }
+
+std::optional<TextEncoding> SongHeader::encoding() {
+  if (m_markEncoding) return *m_markEncoding;
+  while (readHeaderLine()) {
+  }
+  if (m_lines.empty()) return std::nullopt;
+  std::optional<std::string> named;
+  try {
+    named = findTag("#ENCODING");
+  } catch (const RuntimeError&) {
+    // A name that breaks the tag rules names no encoding.
+  }
+  if (named) {
+    if (const std::optional<TextEncoding> encoding = encodingNamed(*named)) return *encoding;
+  }
+  return isValidUtf8(m_lines) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+std::optional<std::string> SongHeader::findTag(const std::string& tagName) {
   const std::string tag = songTagName(tagName);
   for (std::size_t start = 0; start < m_lines.size() || readHeaderLine();) {
     const std::size_t end = m_lines.find('\n', start);
@@ -60,7 +89,7 @@ std::string SongHeader::tagValue(const std::string& tagName) {
     }
     return std::string(line.substr(colon + 1));
   }
-  return "";
+  return std::nullopt;
 }
 
 }  // namespace melvo

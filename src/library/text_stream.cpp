@@ -102,6 +102,29 @@ std::string TextStream::ReadAll(std::size_t maxBytes) {
   return text;
 }
 
+std::string TextStream::ReadUpTo(std::size_t maxBytes) {
+  std::string text;
+  while (text.size() < maxBytes && (m_pos < m_end || fill())) {
+    const std::size_t taken = std::min(m_end - m_pos, maxBytes - text.size());
+    text.append(m_buffer.data() + m_pos, taken);
+    m_pos += taken;
+  }
+  return text;
+}
+
+std::string_view TextStream::Peek() {
+  if (m_pos == m_end) fill();
+  return {m_buffer.data() + m_pos, m_end - m_pos};
+}
+
+TextStream TextStream::FromText(std::string text, std::string path) {
+  TextStream stream(-1, std::move(path));
+  stream.m_buffer.assign(text.begin(), text.end());
+  stream.m_end = stream.m_buffer.size();
+  stream.m_eof = true;
+  return stream;
+}
+
 std::string_view TextStream::ReadBlock() {
   if (m_pos == m_end && !fill()) return {};
   const std::string_view block(m_buffer.data() + m_pos, m_end - m_pos);

@@ -15,8 +15,10 @@ namespace melvo {
 class TextStream {
  public:
   explicit TextStream(int fd, std::string path);
+  // A stream over text already in memory (a song decoded from UTF-16).
+  static TextStream FromText(std::string text, std::string path);
   TextStream(TextStream&& other) noexcept = default;
-  TextStream& operator=(TextStream&&) = delete;
+  TextStream& operator=(TextStream&&) noexcept = default;
   TextStream(const TextStream&) = delete;
 
   // The next line without its line break, when it has at most maxLength
@@ -26,9 +28,15 @@ class TextStream {
   // Everything from the current position to the end of the file; a file
   // with more than maxBytes left fails with error 6 and is not read further.
   std::string ReadAll(std::size_t maxBytes = std::string::npos);
+  // At most maxBytes from the current position on, without an error for a
+  // file that goes on.
+  std::string ReadUpTo(std::size_t maxBytes);
   // The bytes that come next, as many as one read brings; empty at the end.
   // They stay valid until the next read.
   std::string_view ReadBlock();
+  // The bytes that come next, as far as they are read already (a whole read
+  // at the start of the file), without moving on.
+  std::string_view Peek();
   // The file's permission bits, group and extended attributes.
   FileMetadata Metadata() const;
   bool AtEndOfStream();

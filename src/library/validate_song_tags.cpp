@@ -1,30 +1,62 @@
 #include "library/validate_song_tags.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/text_codec.h"
 #include "export/string_builder.h"
+#include "common/runtime_error.h"
 #include "library/song_file_tools.h"
 
 namespace melvo {
 namespace {
 
-// Artist and title, then the media tags, in the order of the report's lines.
-const std::vector<std::string> kReportTags = {"#ARTIST", "#TITLE", "#MP3", "#COVER", "#BACKGROUND", "#VIDEO"};
-constexpr std::size_t kFirstMediaTag = 2;
 constexpr std::string_view kLineEnd = "\r\n";
+
+// What a report block shows of a song: its artist, its title, and for each
+// media line the tag and the file it names.
+struct ReportedTags {
+  std::string artist;
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> media;  // tag, value
+  std::optional<TextEncoding> encoding;
+};
+
+// The audio line reports #MP3, or #AUDIO, the audio tag of newer songs, when
+// the header has no #MP3 line but has that one.
+ReportedTags readReportedTags(const std::string& songFile) {
+  ReportedTags tags;
+  tags.media = {{"#MP3", ""}, {"#COVER", ""}, {"#BACKGROUND", ""}, {"#VIDEO", ""}};
+  try {
+    std::optional<SongHeader> header = openSongHeader(songFile);
+    if (!header) return tags;
+    tags.artist = header->tagValue("#ARTIST");
+    tags.title = header->tagValue("#TITLE");
+    const std::optional<std::string> mp3 = header->findTag("#MP3");
+    std::optional<std::string> audio = mp3 ? std::nullopt : header->findTag("#AUDIO");
+    if (audio) tags.media[0] = {"#AUDIO", *audio};
+    if (mp3) tags.media[0].second = *mp3;
+    for (std::size_t i = 1; i < tags.media.size(); ++i) tags.media[i].second = header->tagValue(tags.media[i].first);
+    tags.encoding = header->encoding();
+  } catch (const RuntimeError& failure) {
+    throw failure.prefixed(kLibraryErrorPrefix);
+  }
+  return tags;
+}
 
 }  // namespace
 
 void ValidateSongTags(const std::string& songFile, ReportText& report) {
-  const std::vector<std::string> values = GetTagValues(songFile, kReportTags);
+  const ReportedTags tags = readReportedTags(songFile);
   cStringBuilder block;
-  for (std::size_t i = 0; i < kFirstMediaTag; ++i) {
-    block.Append(kReportTags[i] + ": " + displayText(values[i]) + std::string(kLineEnd));
-  }
-  for (std::size_t i = kFirstMediaTag; i < kReportTags.size(); ++i) {
-    const std::string& tag = kReportTags[i];
-    block.Append((MediaFileExists(songFile, values[i]) ? tag + ": Exists" : "=== " + tag + ": Missing ===") +
+  const auto shown = [&tags](const std::string& value) {
+    return tags.encoding ? displayText(value, *tags.encoding) : displayText(value);
+  };
+  block.Append("#ARTIST: " + shown(tags.artist) + std::string(kLineEnd));
+  block.Append("#TITLE: " + shown(tags.title) + std::string(kLineEnd));
+  for (const auto& [tag, value] : tags.media) {
+    block.Append((MediaFileExists(songFile, value) ? tag + ": Exists" : "=== " + tag + ": Missing ===") +
                  std::string(kLineEnd));
   }
   report.append(std::string(kLineEnd) + block.ToString());

@@ -225,13 +225,14 @@ void frmFileList::setFilter(const QString& text) {
 }
 
 void frmFileList::refreshSong(const std::string& path) {
-  std::vector<std::string> tags;
+  SongTags tags;
   try {
-    tags = GetTagValues(path, {"#ARTIST", "#TITLE", "#GENRE", "#EDITION"});
+    tags = ReadSongTags(path, {"#ARTIST", "#TITLE", "#GENRE", "#EDITION"}, true);
   } catch (const std::exception&) {
     return;  // the song was saved; its row keeps the values it showed
   }
-  m_model->updateSong(path, {tags[0], tags[1], tags[2], tags[3]});
+  const std::vector<std::string>& values = tags.values;
+  m_model->updateSong(path, {values[0], values[1], values[2], values[3]}, tags.encoding);
 }
 
 void frmFileList::browse() {

@@ -16,8 +16,8 @@ constexpr const char* kKeys[] = {"songFileName", "songPath", "songArtist", "song
 // without an end) would hold up the list for minutes on every repaint.
 constexpr qsizetype kShownCharacters = 4096;
 
-QString shownText(const std::string& bytes) {
-  QString text = QString::fromStdString(displayText(bytes));
+QString shownText(const std::string& bytes, std::optional<TextEncoding> encoding) {
+  QString text = QString::fromStdString(encoding ? displayText(bytes, *encoding) : displayText(bytes));
   if (text.size() <= kShownCharacters) return text;
   text.truncate(text.at(kShownCharacters).isLowSurrogate() ? kShownCharacters - 1 : kShownCharacters);
   return text + QChar(0x2026);
@@ -37,12 +37,17 @@ void SongRow::setValue(int column, const std::string& bytes) {
   // A value of up to that many bytes has no more characters than are shown.
   const bool isLong = bytes.size() > static_cast<std::size_t>(kShownCharacters);
   if (isLong && !m_longTexts) m_longTexts = std::make_unique<std::array<QString, kColumns>>();
-  if (m_longTexts) (*m_longTexts)[column] = isLong ? shownText(bytes) : QString();
+  if (m_longTexts) (*m_longTexts)[column] = isLong ? shownText(bytes, valueEncoding(column)) : QString();
 }
 
 QString SongRow::text(int column) const {
   if (m_longTexts && !(*m_longTexts)[column].isNull()) return (*m_longTexts)[column];
-  return shownText(values[column]);
+  return shownText(values[column], valueEncoding(column));
+}
+
+// The file's name and folder are names on the disk, not text of the song.
+std::optional<TextEncoding> SongRow::valueEncoding(int column) const {
+  return column >= SongListModel::Artist ? encoding : std::nullopt;
 }
 
 SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_collator(collationLocale()) {
@@ -235,10 +240,12 @@ int SongListModel::checkedCount() const {
   return static_cast<int>(std::count_if(m_shown.begin(), m_shown.end(), [this](int row) { return m_rows[row].checked; }));
 }
 
-void SongListModel::updateSong(const std::string& path, const std::array<std::string, 4>& tags) {
+void SongListModel::updateSong(const std::string& path, const std::array<std::string, 4>& tags,
+                               std::optional<TextEncoding> encoding) {
   bool changed = false;
   for (const int row : m_order) {
     if (joinPath(m_rows[row].values[Path], m_rows[row].values[FileName]) != path) continue;
+    m_rows[row].encoding = encoding;
     for (int column = Artist; column <= Edition; ++column) setValue(row, column, tags[column - Artist]);
     changed = true;
   }
@@ -262,6 +269,10 @@ SongRowStore::RowHandle SongListModel::PendingStore::addRow(const std::string& t
   m_model.ensureKeptKeys();
   m_model.m_rows.emplace_back().setValue(FileName, text);
   return m_model.m_rows.size() - 1;
+}
+
+void SongListModel::PendingStore::setEncoding(RowHandle row, TextEncoding encoding) {
+  m_model.m_rows.at(row).encoding = encoding;
 }
 
 void SongListModel::PendingStore::setSubItem(RowHandle row, int index, const std::string& text) {

@@ -7,9 +7,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/charsets.h"
 #include "library/folder_scan.h"
 #include "ui/song_filter.h"
 
@@ -22,6 +24,9 @@ namespace melvo {
 struct SongRow {
   static constexpr int kColumns = 6;
   std::array<std::string, kColumns> values;
+  // The encoding of the song file, for Artist to Edition; without one, each
+  // value is decoded by the program's rule for text alone.
+  std::optional<TextEncoding> encoding;
   bool checked = false;
 
   void setValue(int column, const std::string& bytes);
@@ -30,6 +35,8 @@ struct SongRow {
   QString text(int column) const;
 
  private:
+  std::optional<TextEncoding> valueEncoding(int column) const;
+
   // The texts of values too long to decode on every repaint (a header line
   // without an end can hold megabytes); most rows have none.
   std::unique_ptr<std::array<QString, kColumns>> m_longTexts;
@@ -89,13 +96,15 @@ class SongListModel : public QAbstractTableModel {
   int checkedCount() const;
   // The rows of the song file at path get new values for Artist, Title,
   // Genre and Edition, and move to their places.
-  void updateSong(const std::string& path, const std::array<std::string, 4>& tags);
+  void updateSong(const std::string& path, const std::array<std::string, 4>& tags,
+                  std::optional<TextEncoding> encoding);
 
  private:
   class PendingStore : public SongRowStore {
    public:
     explicit PendingStore(SongListModel& model) : m_model(model) {}
     RowHandle addRow(const std::string& text) override;
+    void setEncoding(RowHandle row, TextEncoding encoding) override;
     void setSubItem(RowHandle row, int index, const std::string& text) override;
 
    private:

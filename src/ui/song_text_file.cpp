@@ -6,6 +6,7 @@
 
 #include "common/runtime_error.h"
 #include "library/file_system.h"
+#include "library/song_header.h"
 
 namespace melvo {
 namespace {
@@ -102,8 +103,9 @@ RuntimeError tooLarge(const std::string& path, const std::string& what, std::siz
 }  // namespace
 
 SongText decodeSongText(std::string_view bytes) {
-  DecodedText decoded = decodeText(bytes);
-  return {withNewlines(decoded.text), {decoded.encoding, mostCommonLineEnding(bytes)}, std::string(bytes)};
+  const TextEncoding encoding = songEncoding(bytes);
+  const std::string text = decodeAs(bytes, encoding);
+  return {withNewlines(text), {encoding, mostCommonLineEnding(text)}, std::string(bytes)};
 }
 
 std::string encodeSongText(std::string_view text, const SongTextFormat& format) {

@@ -32,9 +32,10 @@ struct SongText {
   std::string bytes;
 };
 
-// Decodes stored bytes by the program's text rule; every line break (CR LF,
-// LF, lone CR) becomes "\n" and the most common one is remembered (CR LF
-// when there is none or on a tie).
+// Decodes a song file's bytes in the song's one encoding (the one the list
+// and the report use too, see songEncoding); every line break (CR LF, LF,
+// lone CR) becomes "\n" and the most common one is remembered (CR LF when
+// there is none or on a tie).
 SongText decodeSongText(std::string_view bytes);
 
 // The bytes to store for edited text: "\n" becomes the remembered line

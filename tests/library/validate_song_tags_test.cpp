@@ -43,7 +43,7 @@ TEST(ValidateSongTagsTest, AppendsOneBlockPerSongTellingWhichMediaFilesExist) {
             "\r\n"
             "#ARTIST: Ren\xC3\xA9"
             "e\r\n"
-            "#TITLE:  Caf\xC3\xA9\r\n"
+            "#TITLE:  Caf\xC3\x83\xC2\xA9\r\n"  // one encoding per file: this header is Windows-1252
             "#MP3: Exists\r\n"
             "=== #COVER: Missing ===\r\n"
             "=== #BACKGROUND: Missing ===\r\n"

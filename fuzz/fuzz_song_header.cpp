@@ -1,4 +1,5 @@
-// The song header reader: a song file made of the fuzzer's bytes, read for
+// The song header reader: a song file made of the fuzzer's bytes (a UTF-16
+// one when they start with its byte-order mark), read for
 // every tag of the system and a fuzzed one, must give what a plain reading
 // of the header rules gives, errors included. The scan's reader, which keeps
 // one file open for several tags, must give the same.
@@ -6,6 +7,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +32,50 @@ struct Outcome {
 };
 
 bool operator==(const Outcome& a, const Outcome& b) { return a.value == b.value && a.error == b.error; }
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+    return;
+  }
+  static constexpr unsigned kLeadBits[] = {0, 0xC0, 0xE0, 0xF0};
+  const int continuation = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+  out += static_cast<char>(kLeadBits[continuation] | (cp >> (6 * continuation)));
+  for (int k = continuation - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F));
+}
+
+// A byte that is no character stands for itself as U+10FE00 + the byte.
+void appendByte(std::string& out, char byte) { appendUtf8(out, 0x10FE00 + static_cast<unsigned char>(byte)); }
+
+// A song that starts with a UTF-16 byte-order mark is read as the UTF-8
+// text of its first 2 * kMaxHeaderBytes + 2 bytes: pairs of units that make
+// a character, other units and a last odd byte as bytes (a character that
+// stands for a byte too).
+std::string textOfUtf16Song(std::string_view file) {
+  const bool bigEndian = file.starts_with("\xFE\xFF");
+  const std::string_view units = file.substr(2, std::min(file.size(), 2 * kMaxHeaderBytes + 2) - 2);
+  const auto unitAt = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(units[i]), b = static_cast<unsigned char>(units[i + 1]);
+    return static_cast<char32_t>(bigEndian ? a * 256 + b : b * 256 + a);
+  };
+  std::string text;
+  std::size_t i = 0;
+  for (; i + 1 < units.size(); i += 2) {
+    const char32_t unit = unitAt(i);
+    const bool high = unit >= 0xD800 && unit < 0xDC00;
+    const bool paired = high && i + 3 < units.size() && unitAt(i + 2) >= 0xDC00 && unitAt(i + 2) < 0xE000;
+    const char32_t cp = paired ? 0x10000 + (unit - 0xD800) * 0x400 + (unitAt(i + 2) - 0xDC00) : unit;
+    const std::size_t bytes = paired ? 4 : 2;
+    if ((unit >= 0xD800 && unit < 0xE000 && !paired) || (cp >= 0x10FE00 && cp <= 0x10FEFF)) {
+      for (std::size_t k = 0; k < bytes; ++k) appendByte(text, units[i + k]);
+    } else {
+      appendUtf8(text, cp);
+    }
+    i += bytes - 2;
+  }
+  if (i < units.size()) appendByte(text, units[i]);
+  return text;
+}
 
 // The header: the run of lines from the first that begin with "#", after a
 // byte-order mark at the very start, up to kMaxHeaderBytes. CR LF, LF and a
@@ -128,7 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string songFile = scratch.write("song.txt", file);
   static const std::string missingFile = scratch.at("missing.txt");
 
-  const std::vector<std::string_view> header = headerLinesOf(file);
+  const bool utf16 = file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF");
+  const std::string text = utf16 ? textOfUtf16Song(file) : file;
+  const std::vector<std::string_view> header = headerLinesOf(text);
   SongHeader openHeader(fileSystem().OpenTextFile(songFile));
   for (const std::string& tag : tagsToRead(fuzzedName)) {
     const Outcome expected = expectedTagValue(header, tag);

@@ -1,5 +1,6 @@
 // Text decoding: whatever the bytes, decoding gives valid UTF-8 and encoding
-// it back in the detected encoding gives the same bytes.
+// it back in the detected encoding, or in any other one, gives the same
+// bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +76,22 @@ void checkWindows1252Encoding(std::string_view utf8) {
   }
 }
 
+// Every encoding gives the bytes back, with the byte-order mark it writes.
+void checkEveryEncodingRoundTrips(std::string_view bytes) {
+  for (int e = 0; e <= static_cast<int>(TextEncoding::Koi8U); ++e) {
+    const auto encoding = static_cast<TextEncoding>(e);
+    const std::string text = decodeAs(bytes, encoding);
+    const std::string what = "bytes through " + encodingName(encoding);
+    if (!isWellFormedUtf8(text)) fail(what + " decode to text that is not valid UTF-8");
+    const std::string_view mark = encoding == TextEncoding::Utf8WithBom      ? kUtf8Bom
+                                  : encoding == TextEncoding::Utf16LeWithBom ? std::string_view("\xFF\xFE")
+                                  : encoding == TextEncoding::Utf16BeWithBom ? std::string_view("\xFE\xFF")
+                                                                             : std::string_view();
+    const std::string marked = bytes.starts_with(mark) ? std::string(bytes) : std::string(mark) + std::string(bytes);
+    expectSameText(encodeText(text, encoding), marked, what);
+  }
+}
+
 }  // namespace
 }  // namespace melvo::fuzz
 
@@ -92,5 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expectSameText(encodeText(decoded.text, decoded.encoding), bytes, "decoded then encoded");
   expectSameText(displayText(bytes), decoded.text, "displayText");
   if (wellFormed) checkWindows1252Encoding(decoded.text);
+  checkEveryEncodingRoundTrips(bytes);
   return 0;
 }

@@ -34,6 +34,18 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 void appendRawByte(std::string& out, char byte) { appendUtf8(out, kRawByteBase + static_cast<unsigned char>(byte)); }
 
+bool isRawByteCharacter(char32_t cp) { return cp >= kRawByteBase && cp <= kRawByteBase + 0xFF; }
+
+// A character that stands for a byte, met in the text itself, is kept as
+// the bytes it was stored in, so that encoding gives them back.
+void appendDecoded(std::string& out, char32_t cp, std::string_view stored) {
+  if (!isRawByteCharacter(cp)) {
+    appendUtf8(out, cp);
+    return;
+  }
+  for (const char byte : stored) appendRawByte(out, byte);
+}
+
 // Length of the well-formed UTF-8 sequence at bytes[i], or 0 when it is
 // malformed (truncated, overlong, a surrogate or above U+10FFFF). The code
 // point is stored in cp.
@@ -77,7 +89,8 @@ std::string codePointName(char32_t cp) {
 
 // Valid sequences as they are; a byte of a malformed one stands for itself.
 std::string decodeUtf8(std::string_view bytes) {
-  if (isValidUtf8(bytes)) return std::string(bytes);
+  // The characters that stand for bytes begin F4 8F in UTF-8.
+  if (isValidUtf8(bytes) && bytes.find("\xF4\x8F") == std::string_view::npos) return std::string(bytes);
   std::string text;
   char32_t cp = 0;
   for (std::size_t i = 0; i < bytes.size();) {
@@ -85,7 +98,7 @@ std::string decodeUtf8(std::string_view bytes) {
     if (length == 0) {
       appendRawByte(text, bytes[i++]);
     } else {
-      text.append(bytes.substr(i, length));
+      appendDecoded(text, cp, bytes.substr(i, length));
       i += length;
     }
   }
@@ -105,7 +118,7 @@ std::string decodeUtf16(std::string_view bytes, bool bigEndian) {
     const bool pairs = unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size() && unitAt(i + 2) >= 0xDC00 &&
                        unitAt(i + 2) <= 0xDFFF;
     if (pairs) {
-      appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00));
+      appendDecoded(text, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00), bytes.substr(i, 4));
       i += 2;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       appendRawByte(text, bytes[i]);
@@ -233,7 +246,7 @@ std::string encodeText(std::string_view utf8, TextEncoding encoding) {
   char32_t cp = 0;
   for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t length = utf8SequenceAt(utf8, i, cp);
-    if (cp >= kRawByteBase && cp <= kRawByteBase + 0xFF) {
+    if (isRawByteCharacter(cp)) {
       out += static_cast<char>(cp - kRawByteBase);
     } else if (isUtf8(encoding)) {
       out.append(utf8.substr(i, length));

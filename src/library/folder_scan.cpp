@@ -5,24 +5,14 @@
 #include <unordered_set>
 #include <utility>
 
-#include "common/ascii.h"
 #include "common/runtime_error.h"
 #include "library/file_system.h"
 #include "library/opened_folder.h"
+#include "library/scan_read_ahead.h"
 #include "library/song_file_tools.h"
-#include "library/song_header.h"
 
 namespace melvo {
 namespace {
-
-// The tags shown in the song list, for sub-items 2 to 5.
-const std::array<std::string, 4> kListedTags = {"#ARTIST", "#TITLE", "#GENRE", "#EDITION"};
-
-bool isSongFileName(const std::string& name) {
-  if (name.size() < 3) return false;
-  const char* last = name.data() + name.size() - 3;
-  return asciiLower(last[0]) == 't' && asciiLower(last[1]) == 'x' && asciiLower(last[2]) == 't';
-}
 
 struct FolderId {
   dev_t device;
@@ -39,15 +29,25 @@ struct FolderIdHash {
 // A folder whose files are done and whose sub-folders are being walked.
 struct PendingFolder {
   std::string path;
-  std::vector<std::string> subFolders;
+  ScanKey key;                // its place in the scan's order
+  std::size_t fileCount = 0;  // its sub-folders' keys follow its files'
+  std::vector<std::string> subFolders{};
   std::size_t next = 0;
 };
+
+ScanKey keyOf(const PendingFolder& folder, std::size_t index) {
+  ScanKey key = folder.key;
+  key.push_back(static_cast<std::uint32_t>(index));
+  return key;
+}
 
 // One run of BuildFileList. The walk keeps its own stack of folders instead
 // of recursing, so the depth of the tree is no limit.
 class FolderScan {
  public:
-  FolderScan(SongRowStore& rows, const ScanYield& yield) : m_rows(rows), m_yield(yield) {}
+  FolderScan(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield,
+             const ReadAheadOptions& readAhead)
+      : m_rows(rows), m_yield(yield), m_readAhead(folderPath, readAhead) {}
 
   ScanResult run(const std::string& folderPath);
 
@@ -57,40 +57,38 @@ class FolderScan {
     return !m_result.stopped;
   }
   void walkSubFolders();
-  bool list(std::optional<OpenedFolder>& folder, PendingFolder& pending);
-  bool enter(const OpenedFolder& folder, PendingFolder pending);
-  void addSong(const OpenedFolder& folder, const std::string& folderPath, const std::string& name);
+  bool enter(FolderListing listing, PendingFolder pending);
+  void addSong(const std::shared_ptr<const OpenedFolder>& folder, const PendingFolder& pending, std::size_t index,
+               const std::string& name);
+  void skip(std::string path, const RuntimeError& failure) {
+    m_result.skipped.push_back({std::move(path), failure.number(), failure.description()});
+  }
 
   SongRowStore& m_rows;
   const ScanYield& m_yield;
+  ScanReadAhead m_readAhead;
   ScanResult m_result;
   std::vector<PendingFolder> m_pending;
   std::unordered_set<FolderId, FolderIdHash> m_entered;
-  std::vector<std::string> m_files;  // reused from folder to folder
-  std::array<std::string, 4> m_values;
-  std::optional<TextEncoding> m_encoding;
 };
 
 ScanResult FolderScan::run(const std::string& folderPath) {
   if (folderPath.empty()) return m_result;
-  std::optional<OpenedFolder> folder;
-  PendingFolder root;
-  try {
-    root.path = folderPath;
-    list(folder, root);
-    root.path = folder->path();
-  } catch (const RuntimeError& failure) {
-    throw failure.prefixed(kLibraryErrorPrefix);
-  }
+  ReadOutcome<FolderListing> root = m_readAhead.listing({}, folderPath);
+  if (root.error) throw root.error->prefixed(kLibraryErrorPrefix);
+  FolderListing& listing = *root.value;
   // A link up to a folder that holds this one would lead back into it, or,
   // for "/", over the whole machine: such folders count as entered.
-  for (const auto& [device, inode] : folder->ancestors()) m_entered.insert({device, inode});
-  if (enter(*folder, std::move(root))) walkSubFolders();
+  for (const auto& [device, inode] : listing.ancestors) m_entered.insert({device, inode});
+  m_entered.insert({listing.folder->device(), listing.folder->inode()});
+  PendingFolder pending{listing.folder->path(), {}};
+  if (enter(std::move(listing), std::move(pending))) walkSubFolders();
   return m_result;
 }
 
 // Walks the queued sub-folders depth first, until all are done or the yield
-// stops the scan.
+// stops the scan. A folder entered before in this scan (through a link) is
+// passed over.
 void FolderScan::walkSubFolders() {
   while (!m_pending.empty()) {
     PendingFolder& parent = m_pending.back();
@@ -98,33 +96,34 @@ void FolderScan::walkSubFolders() {
       m_pending.pop_back();
       continue;
     }
-    PendingFolder child{fileSystem().BuildPath(parent.path, parent.subFolders[parent.next++]), {}, 0};
+    const std::size_t index = parent.fileCount + parent.next;
+    PendingFolder child{fileSystem().BuildPath(parent.path, parent.subFolders[parent.next++]), keyOf(parent, index)};
     if (!goOn()) return;
-    std::optional<OpenedFolder> folder;
-    try {
-      if (!list(folder, child)) continue;
-    } catch (const RuntimeError& failure) {
-      m_result.skipped.push_back({std::move(child.path), failure.number(), failure.description()});
+    ReadOutcome<FolderListing> outcome = m_readAhead.listing(child.key, child.path);
+    if (!outcome.value) {
+      skip(std::move(child.path), *outcome.error);
       continue;
     }
-    if (!enter(*folder, std::move(child))) return;
+    const OpenedFolder& folder = *outcome.value->folder;
+    if (!m_entered.insert({folder.device(), folder.inode()}).second) {
+      m_readAhead.forget(child.key);
+      continue;
+    }
+    if (outcome.error) {
+      skip(std::move(child.path), *outcome.error);
+      continue;
+    }
+    if (!enter(std::move(*outcome.value), std::move(child))) return;
   }
-}
-
-// Opens the folder at pending.path and lists it, unless it has been entered
-// before in this scan (through a link); false then.
-bool FolderScan::list(std::optional<OpenedFolder>& folder, PendingFolder& pending) {
-  folder.emplace(fileSystem().GetFolder(pending.path));
-  if (!m_entered.insert({folder->device(), folder->inode()}).second) return false;
-  folder->list(m_files, pending.subFolders);
-  return true;
 }
 
 // Adds the songs of a listed folder and queues its sub-folders; false when
 // the yield stopped the scan.
-bool FolderScan::enter(const OpenedFolder& folder, PendingFolder pending) {
-  for (const std::string& name : m_files) {
-    if (isSongFileName(name)) addSong(folder, pending.path, name);
+bool FolderScan::enter(FolderListing listing, PendingFolder pending) {
+  pending.fileCount = listing.files.size();
+  pending.subFolders = std::move(listing.subFolders);
+  for (std::size_t i = 0; i < listing.files.size(); ++i) {
+    if (isSongFileName(listing.files[i])) addSong(listing.folder, pending, i, listing.files[i]);
     if (!goOn()) return false;
   }
   m_pending.push_back(std::move(pending));
@@ -133,26 +132,27 @@ bool FolderScan::enter(const OpenedFolder& folder, PendingFolder pending) {
 
 // Reads the listed tags of one song before its row is added, so a song that
 // cannot be read gets no row and is reported as skipped.
-void FolderScan::addSong(const OpenedFolder& folder, const std::string& folderPath, const std::string& name) {
-  std::string path = fileSystem().BuildPath(folderPath, name);
-  try {
-    SongHeader header(folder.openTextFile(name, path));
-    for (std::size_t i = 0; i < kListedTags.size(); ++i) m_values[i] = header.tagValue(kListedTags[i]);
-    m_encoding = header.encoding();
-  } catch (const RuntimeError& failure) {
-    m_result.skipped.push_back({std::move(path), failure.number(), failure.description()});
+void FolderScan::addSong(const std::shared_ptr<const OpenedFolder>& folder, const PendingFolder& pending,
+                         std::size_t index, const std::string& name) {
+  std::string path = fileSystem().BuildPath(pending.path, name);
+  ReadOutcome<ListedSong> song = m_readAhead.song(keyOf(pending, index), folder, name, path);
+  if (song.error) {
+    skip(std::move(path), *song.error);
     return;
   }
   const SongRowStore::RowHandle row = m_rows.addRow(name);
-  if (m_encoding) m_rows.setEncoding(row, *m_encoding);
-  m_rows.setSubItem(row, 1, folderPath);
-  for (std::size_t i = 0; i < m_values.size(); ++i) m_rows.setSubItem(row, static_cast<int>(i) + 2, m_values[i]);
+  if (song.value->encoding) m_rows.setEncoding(row, *song.value->encoding);
+  m_rows.setSubItem(row, 1, pending.path);
+  for (std::size_t i = 0; i < song.value->values.size(); ++i) {
+    m_rows.setSubItem(row, static_cast<int>(i) + 2, song.value->values[i]);
+  }
 }
 
 }  // namespace
 
-ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield) {
-  return FolderScan(rows, yield).run(folderPath);
+ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield,
+                         const ReadAheadOptions& readAhead) {
+  return FolderScan(folderPath, rows, yield, readAhead).run(folderPath);
 }
 
 }  // namespace melvo

@@ -33,6 +33,14 @@ struct SkippedItem {
   std::string description;
 };
 
+// How far and on how many threads a scan reads ahead of itself (see
+// ScanReadAhead); no workers read everything on the scan's own thread.
+struct ReadAheadOptions {
+  int workers = 8;
+  int window = 256;                  // songs and folders read and not yet taken
+  std::size_t heldBytes = 16 << 20;  // names and values read and not yet taken
+};
+
 struct ScanResult {
   std::vector<SkippedItem> skipped;
   bool stopped = false;  // the yield asked the scan to stop
@@ -45,7 +53,11 @@ struct ScanResult {
 // folder that holds folderPath (a link up to it, or to "/", is not
 // followed). An empty folderPath gives no rows; a folderPath that is missing
 // or unreadable fails with the error's description prefixed by
-// kLibraryErrorPrefix.
-ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield);
+// kLibraryErrorPrefix. Worker threads read folders and song headers ahead
+// of the scan (readAhead), which takes their results in its own order: the
+// rows, the skipped items and the errors are those of reading one thing at a
+// time. The rows and the yield stay on the caller's thread.
+ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield,
+                         const ReadAheadOptions& readAhead = {});
 
 }  // namespace melvo

@@ -17,7 +17,11 @@ constexpr int kScanSlicesPerFlush = 3;
 // per line whatever the batch, and smaller batches keep each pause short.
 constexpr int kReportSlicesPerFlush = 1;
 
+ReadAheadOptions g_readAhead;
+
 }  // namespace
+
+void SongListWork::setReadAhead(const ReadAheadOptions& options) { g_readAhead = options; }
 
 SongListWork::SongListWork(SongListModel& model, std::function<bool()> stopped, QObject* parent)
     : QObject(parent), m_model(model), m_stopped(std::move(stopped)) {}
@@ -61,11 +65,14 @@ void SongListWork::scanOnce(const std::string& folder, unsigned generation) {
     emit progress(true);
   });
   try {
-    const ScanResult result = BuildFileList(folder, m_model.rowStore(), [&] {
-      if (!current()) return false;
-      slice();
-      return current();
-    });
+    const ScanResult result = BuildFileList(
+        folder, m_model.rowStore(),
+        [&] {
+          if (!current()) return false;
+          slice();
+          return current();
+        },
+        g_readAhead);
     if (!current()) return;
     m_model.flushPending();
     m_skipped = result.skipped;

@@ -31,6 +31,9 @@ class SongListWork : public QObject {
   const std::vector<SkippedItem>& skippedItems() const { return m_skipped; }
 
   bool isValidating() const { return m_validating; }
+  // How far scans read ahead of themselves (tests keep them close).
+  static void setReadAhead(const ReadAheadOptions& options);
+
   // Validates the songs into report, in the given order; does nothing while
   // a validation runs.
   void validate(const std::vector<std::string>& songs, ValidationReport& report);

@@ -29,9 +29,9 @@ using Row = RecordingRows::Row;
 class BuildFileListTest : public ::testing::Test {
  protected:
   ScanResult scan(
-      const std::string& folder, const ScanYield& yield = [] { return true; }) {
+      const std::string& folder, const ScanYield& yield = [] { return true; }, const ReadAheadOptions& readAhead = {}) {
     rows.rows.clear();
-    return BuildFileList(folder, rows, yield);
+    return BuildFileList(folder, rows, yield, readAhead);
   }
   std::string song(const std::string& relative, const std::string& header = "#TITLE:t\r\n\r\n") {
     return dir.write(relative, header);
@@ -139,15 +139,20 @@ TEST_F(BuildFileListTest, SongsAndSubFoldersThatVanishDuringTheScanAreSkippedAnd
   song("lib/gone/x.txt");
   song("lib/kept/z.txt");
 
+  // Read one thing at a time, as each is reached (read ahead, b.txt may be
+  // read before it goes).
   bool removed = false;
-  const ScanResult result = scan(dir.at("lib"), [&] {
-    if (!removed) {
-      std::filesystem::remove(dir.at("lib/b.txt"));
-      std::filesystem::remove_all(dir.at("lib/gone"));
-      removed = true;
-    }
-    return true;
-  });
+  const ScanResult result = scan(
+      dir.at("lib"),
+      [&] {
+        if (!removed) {
+          std::filesystem::remove(dir.at("lib/b.txt"));
+          std::filesystem::remove_all(dir.at("lib/gone"));
+          removed = true;
+        }
+        return true;
+      },
+      ReadAheadOptions{0});
   EXPECT_EQ(rows.songPaths(), (std::vector<std::string>{dir.at("lib/a.txt"), dir.at("lib/kept/z.txt")}));
   ASSERT_EQ(result.skipped.size(), 2u);
   EXPECT_EQ(result.skipped[0].path, dir.at("lib/b.txt"));

@@ -57,7 +57,9 @@ TEST(SongEncoding, TheListTheReportAndTheViewerShowEachSongInItsOneEncoding) {
     ValidateSongTags(dir.at("songs/" + song.name), report);
     EXPECT_NE(report.text.find("#ARTIST: " + song.artist + "\r\n#TITLE: " + song.title), std::string::npos)
         << report.text;
-    if (song.name.starts_with("utf16")) EXPECT_NE(report.text.find("#MP3: Exists"), std::string::npos);
+    if (song.name.starts_with("utf16")) {
+      EXPECT_NE(report.text.find("#MP3: Exists"), std::string::npos);
+    }
     const SongText loaded = decodeSongText(song.bytes);
     EXPECT_NE(loaded.text.find(song.artist), std::string::npos) << loaded.text;
     EXPECT_EQ(encodeSongText(loaded.text, loaded.format), song.bytes) << "decoded and encoded again";

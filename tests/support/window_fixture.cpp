@@ -7,14 +7,19 @@
 #include "settings/ini_file.h"
 #include "shell/window_system/throttled_yield.h"
 #include "ui/frm_file_list.h"
+#include "ui/song_list_work.h"
 
 namespace melvo::test {
 
-WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) { ThrottledYield::setInterval(0); }
+WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) {
+  ThrottledYield::setInterval(0);
+  SongListWork::setReadAhead(kTestReadAhead);
+}
 
 WindowTest::~WindowTest() {
   frame.reset();
   ThrottledYield::setInterval(30);
+  SongListWork::setReadAhead({});
 }
 
 frmMain& WindowTest::start() {

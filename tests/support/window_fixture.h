@@ -9,10 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "library/folder_scan.h"
 #include "shell/frm_main.h"
 #include "support/temp_folder.h"
 
 namespace melvo::test {
+
+// Scans in window tests read one song or folder ahead of themselves, so a
+// change a test makes in a library while it is scanned is seen at a known
+// point.
+inline constexpr ReadAheadOptions kTestReadAhead{4, 1};
 
 // Starts the real frame on a settings file in a temporary folder, with the
 // platform dialogs replaced: the folder picker answers pickedFolder, the

@@ -17,6 +17,7 @@
 
 #include "common/number_text.h"
 #include "library/frm_response.h"
+#include "library/scan_read_ahead.h"
 #include "settings/ini_file.h"
 #include "shell/window_system/twips.h"
 #include "support/unprivileged.h"
@@ -292,14 +293,24 @@ class ScanInterruptionTest : public SongListTest {
 };
 
 TEST_F(ScanInterruptionTest, NewFolderSupersedesTheRunningScan) {
+  // At every yield, no more readers are alive than one scan has: the
+  // superseded scan's have stopped before the next scan begins.
+  int mostReaders = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout,
+                   [&] { mostReaders = std::max(mostReaders, ScanReadAhead::liveWorkers()); });
+  watch.start(0);
   duringScan([this] { list().setSongFolder(dir.at("small/")); });
   EXPECT_EQ(column(SongListModel::Artist), QStringList({"Small"}));
   EXPECT_FALSE(list().isScanning());
   EXPECT_EQ(status(), "1 song");
+  EXPECT_LE(mostReaders, test::kTestReadAhead.workers);
+  EXPECT_EQ(ScanReadAhead::liveWorkers(), 0);
 }
 
 TEST_F(ScanInterruptionTest, ClosingTheWindowStopsTheScan) {
   duringScan([this] { list().close(); });
+  EXPECT_EQ(ScanReadAhead::liveWorkers(), 0);
   QApplication::processEvents();
   EXPECT_EQ(frame->existingFileList(), nullptr);
   EXPECT_TRUE(frame->isVisible());

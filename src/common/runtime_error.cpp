@@ -35,10 +35,17 @@ int errorNumberFor(int errnoValue) {
   }
 }
 
+// The system's description of an error; safe on any thread, as the scan's
+// readers fail on theirs.
+std::string errnoDescription(int errnoValue) {
+  char buffer[256];
+  return ::strerror_r(errnoValue, buffer, sizeof buffer);
+}
+
 }  // namespace
 
 RuntimeError errorFromErrno(int errnoValue, const std::string& operation, const std::string& path) {
-  return RuntimeError(errorNumberFor(errnoValue), operation + " \"" + path + "\": " + std::strerror(errnoValue));
+  return RuntimeError(errorNumberFor(errnoValue), operation + " \"" + path + "\": " + errnoDescription(errnoValue));
 }
 
 RuntimeError fileOpenError(int errnoValue, const std::string& path) {

@@ -15,7 +15,7 @@ struct SongListHtmlRow {
   std::string title;
   std::string genre;
   std::string edition;
-  std::optional<TextEncoding> encoding;
+  std::optional<TextEncoding> encoding{};
 };
 
 // The whole HTML song list document (UTF-8), rows in the given order. Values

@@ -29,10 +29,9 @@ struct FolderIdHash {
 // A folder whose files are done and whose sub-folders are being walked.
 struct PendingFolder {
   std::string path;
-  ScanKey key;                // its place in the scan's order
-  std::size_t fileCount = 0;  // its sub-folders' keys follow its files'
-  std::vector<std::string> subFolders{};
-  std::size_t next = 0;
+  ScanKey key;  // its place in the scan's order
+  std::shared_ptr<const FolderListing> listing{};
+  std::size_t next = 0;  // the next of its sub-folders
 };
 
 ScanKey keyOf(const PendingFolder& folder, std::size_t index) {
@@ -45,9 +44,8 @@ ScanKey keyOf(const PendingFolder& folder, std::size_t index) {
 // of recursing, so the depth of the tree is no limit.
 class FolderScan {
  public:
-  FolderScan(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield,
-             const ReadAheadOptions& readAhead)
-      : m_rows(rows), m_yield(yield), m_readAhead(folderPath, readAhead) {}
+  FolderScan(SongRowStore& rows, const ScanYield& yield, const ReadAheadOptions& readAhead)
+      : m_rows(rows), m_yield(yield), m_readAhead(readAhead) {}
 
   ScanResult run(const std::string& folderPath);
 
@@ -57,7 +55,7 @@ class FolderScan {
     return !m_result.stopped;
   }
   void walkSubFolders();
-  bool enter(FolderListing listing, PendingFolder pending);
+  bool enter(std::shared_ptr<const FolderListing> listing, PendingFolder pending);
   void addSong(const std::shared_ptr<const OpenedFolder>& folder, const PendingFolder& pending, std::size_t index,
                const std::string& name);
   void skip(std::string path, const RuntimeError& failure) {
@@ -76,13 +74,13 @@ ScanResult FolderScan::run(const std::string& folderPath) {
   if (folderPath.empty()) return m_result;
   ReadOutcome<FolderListing> root = m_readAhead.listing({}, folderPath);
   if (root.error) throw root.error->prefixed(kLibraryErrorPrefix);
-  FolderListing& listing = *root.value;
+  const FolderListing& listing = *root.value;
   // A link up to a folder that holds this one would lead back into it, or,
   // for "/", over the whole machine: such folders count as entered.
   for (const auto& [device, inode] : listing.ancestors) m_entered.insert({device, inode});
   m_entered.insert({listing.folder->device(), listing.folder->inode()});
   PendingFolder pending{listing.folder->path(), {}};
-  if (enter(std::move(listing), std::move(pending))) walkSubFolders();
+  if (enter(std::move(root.value), std::move(pending))) walkSubFolders();
   return m_result;
 }
 
@@ -92,12 +90,13 @@ ScanResult FolderScan::run(const std::string& folderPath) {
 void FolderScan::walkSubFolders() {
   while (!m_pending.empty()) {
     PendingFolder& parent = m_pending.back();
-    if (parent.next == parent.subFolders.size()) {
+    const FolderListing& listing = *parent.listing;
+    if (parent.next == listing.subFolders.size()) {
       m_pending.pop_back();
       continue;
     }
-    const std::size_t index = parent.fileCount + parent.next;
-    PendingFolder child{fileSystem().BuildPath(parent.path, parent.subFolders[parent.next++]), keyOf(parent, index)};
+    const std::size_t index = listing.files.size() + parent.next;
+    PendingFolder child{fileSystem().BuildPath(parent.path, listing.subFolders[parent.next++]), keyOf(parent, index)};
     if (!goOn()) return;
     ReadOutcome<FolderListing> outcome = m_readAhead.listing(child.key, child.path);
     if (!outcome.value) {
@@ -113,17 +112,17 @@ void FolderScan::walkSubFolders() {
       skip(std::move(child.path), *outcome.error);
       continue;
     }
-    if (!enter(std::move(*outcome.value), std::move(child))) return;
+    if (!enter(std::move(outcome.value), std::move(child))) return;
   }
 }
 
 // Adds the songs of a listed folder and queues its sub-folders; false when
 // the yield stopped the scan.
-bool FolderScan::enter(FolderListing listing, PendingFolder pending) {
-  pending.fileCount = listing.files.size();
-  pending.subFolders = std::move(listing.subFolders);
-  for (std::size_t i = 0; i < listing.files.size(); ++i) {
-    if (isSongFileName(listing.files[i])) addSong(listing.folder, pending, i, listing.files[i]);
+bool FolderScan::enter(std::shared_ptr<const FolderListing> listing, PendingFolder pending) {
+  pending.listing = std::move(listing);
+  const FolderListing& entered = *pending.listing;
+  for (std::size_t i = 0; i < entered.files.size(); ++i) {
+    if (isSongFileName(entered.files[i])) addSong(entered.folder, pending, i, entered.files[i]);
     if (!goOn()) return false;
   }
   m_pending.push_back(std::move(pending));
@@ -135,7 +134,7 @@ bool FolderScan::enter(FolderListing listing, PendingFolder pending) {
 void FolderScan::addSong(const std::shared_ptr<const OpenedFolder>& folder, const PendingFolder& pending,
                          std::size_t index, const std::string& name) {
   std::string path = fileSystem().BuildPath(pending.path, name);
-  ReadOutcome<ListedSong> song = m_readAhead.song(keyOf(pending, index), folder, name, path);
+  ReadOutcome<ListedSong> song = m_readAhead.song(pending.key, index, folder, name, path);
   if (song.error) {
     skip(std::move(path), *song.error);
     return;
@@ -152,7 +151,7 @@ void FolderScan::addSong(const std::shared_ptr<const OpenedFolder>& folder, cons
 
 ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield,
                          const ReadAheadOptions& readAhead) {
-  return FolderScan(folderPath, rows, yield, readAhead).run(folderPath);
+  return FolderScan(rows, yield, readAhead).run(folderPath);
 }
 
 }  // namespace melvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -39,6 +40,12 @@ struct ReadAheadOptions {
   int workers = 8;
   int window = 256;                  // songs and folders read and not yet taken
   std::size_t heldBytes = 16 << 20;  // names and values read and not yet taken
+  // The workers start once, of the last 16 song reads on the scan's own
+  // thread, this many have each taken at least slowRead: a header in the
+  // cache is read in a few microseconds, one from a disk several times
+  // that, and one from a share a millisecond or more.
+  std::chrono::microseconds slowRead{20};
+  int slowReadsToStart = 8;
 };
 
 struct ScanResult {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <chrono>
+#include <system_error>
 
 #include "common/ascii.h"
 #include "library/file_system.h"
@@ -39,14 +42,14 @@ void readInto(ReadOutcome<Value>& outcome, Read&& read) {
 
 ReadOutcome<FolderListing> readListing(const std::string& path, bool isRoot) {
   ReadOutcome<FolderListing> outcome;
+  auto listing = std::make_shared<FolderListing>();
   readInto(outcome, [&] {
-    FolderListing& listing = outcome.value.emplace();
     auto folder = std::make_shared<OpenedFolder>(fileSystem().GetFolder(path));
-    listing.folder = folder;
-    if (isRoot) listing.ancestors = folder->ancestors();
-    folder->list(listing.files, listing.subFolders);
+    listing->folder = folder;
+    if (isRoot) listing->ancestors = folder->ancestors();
+    folder->list(listing->files, listing->subFolders);
   });
-  if (outcome.value && !outcome.value->folder) outcome.value.reset();
+  if (listing->folder) outcome.value = std::move(listing);
   return outcome;
 }
 
@@ -69,9 +72,9 @@ ReadOutcome<ListedSong> readSong(const OpenedFolder& folder, const std::string& 
   ReadOutcome<ListedSong> outcome;
   readInto(outcome, [&] {
     SongHeader header(folder.openTextFile(name, path));
-    ListedSong song;
-    for (std::size_t i = 0; i < kListedTags.size(); ++i) song.values[i] = header.tagValue(kListedTags[i]);
-    song.encoding = header.encoding();
+    auto song = std::make_shared<ListedSong>();
+    for (std::size_t i = 0; i < kListedTags.size(); ++i) song->values[i] = header.tagValue(kListedTags[i]);
+    song->encoding = header.encoding();
     outcome.value = std::move(song);
   });
   return outcome;
@@ -114,52 +117,118 @@ struct ScanReadAhead::Task {
   ReadOutcome<ListedSong> song;
 };
 
-ScanReadAhead::ScanReadAhead(const std::string& rootPath, const ReadAheadOptions& options)
-    : m_window(static_cast<std::size_t>(std::max(1, options.window))), m_byteBudget(options.heldBytes) {
-  if (options.workers <= 0) return;
-  auto root = std::make_unique<Task>();
-  root->path = rootPath;
-  m_tasks.emplace(ScanKey{}, std::move(root));
-  for (int i = 0; i < options.workers; ++i) m_workers.emplace_back([this] { work(); });
-}
+// A folder the scan is in, kept until the workers start so that they can
+// begin with what the scan has not reached yet.
+struct ScanReadAhead::EnteredFolder {
+  ScanKey key;
+  std::shared_ptr<const FolderListing> listing;
+};
+
+ScanReadAhead::ScanReadAhead(const ReadAheadOptions& options)
+    : m_options(options),
+      m_window(static_cast<std::size_t>(std::max(1, options.window))),
+      m_workersStarted(options.workers <= 0) {}
 
 ScanReadAhead::~ScanReadAhead() {
   {
     const std::lock_guard lock(m_mutex);
     m_stopping = true;
   }
-  m_changed.notify_all();
+  m_workReady.notify_all();
   for (std::thread& worker : m_workers) worker.join();
 }
 
 int ScanReadAhead::liveWorkers() { return g_liveWorkers; }
 
+// The folders from the root down to a listed folder, given those above it;
+// null when the folder is one of them (a link loop).
+std::shared_ptr<const ScanReadAhead::Ancestry> ScanReadAhead::ancestryOf(std::shared_ptr<const Ancestry> above,
+                                                                         const FolderListing& listing) {
+  for (auto it = listing.ancestors.rbegin(); it != listing.ancestors.rend(); ++it) {
+    above = std::make_shared<const Ancestry>(Ancestry{it->first, it->second, above});
+  }
+  const OpenedFolder& folder = *listing.folder;
+  if (above && above->holds(folder.device(), folder.inode())) return nullptr;
+  return std::make_shared<const Ancestry>(Ancestry{folder.device(), folder.inode(), std::move(above)});
+}
+
+// Remembers a folder the scan has listed on its own thread while the
+// workers have not started.
+void ScanReadAhead::enteredFolder(const ScanKey& key, const ReadOutcome<FolderListing>& outcome) {
+  while (!m_enteredFolders.empty() && !startsWith(key, m_enteredFolders.back().key)) m_enteredFolders.pop_back();
+  if (outcome.value && !outcome.error) m_enteredFolders.push_back({key, outcome.value});
+}
+
+// Starts the workers on whatever in the folders the scan is in comes after
+// the song at key. Those folders are the scan's path from the root down, so
+// none of them is a link loop.
+void ScanReadAhead::startWorkers(const ScanKey& key) {
+  {
+    const std::lock_guard lock(m_mutex);
+    std::shared_ptr<const Ancestry> here;
+    for (const EnteredFolder& entered : m_enteredFolders) {
+      if (!startsWith(key, entered.key)) break;
+      here = ancestryOf(std::move(here), *entered.listing);
+      if (!here) break;
+      spawnChildren(entered.key, here, *entered.listing, key[entered.key.size()] + 1);
+    }
+  }
+  m_enteredFolders.clear();
+  m_workersStarted = true;
+  // A worker the system will not give is done without: whatever no worker
+  // reads, the scan reads itself.
+  try {
+    for (int i = 0; i < m_options.workers; ++i) {
+      ++g_liveWorkers;
+      m_workers.emplace_back([this] { work(); });
+    }
+  } catch (const std::system_error&) {
+    --g_liveWorkers;
+  }
+}
+
 void ScanReadAhead::work() {
-  ++g_liveWorkers;
   std::unique_lock lock(m_mutex);
   while (!m_stopping) {
-    if (!runNext(lock)) m_changed.wait(lock);
+    if (runNext(lock)) continue;
+    ++m_idleWorkers;
+    m_workReady.wait(lock);
+    --m_idleWorkers;
   }
   --g_liveWorkers;
 }
 
-// Runs the first waiting task within the window, if there is one and the
-// results not taken yet leave room.
+bool ScanReadAhead::mayStart() const {
+  return !m_waiting.empty() && m_begun < m_window && m_heldBytes < m_options.heldBytes;
+}
+
+// Runs the first waiting task, if the results begun and not taken yet leave
+// room for it.
 bool ScanReadAhead::runNext(std::unique_lock<std::mutex>& lock) {
-  if (m_heldBytes >= m_byteBudget) return false;
-  std::size_t place = 0;
-  for (auto& [key, task] : m_tasks) {
-    if (place++ == m_window) return false;
-    if (task->state != Task::State::Waiting || task->forgotten) continue;
-    task->state = Task::State::Running;
-    const ScanKey running = key;
-    Task& taken = *task;
-    lock.unlock();
-    execute(taken, running);
-    lock.lock();
-    return true;
+  if (!mayStart()) return false;
+  const TaskMap::iterator next = *m_waiting.begin();
+  begin(next);
+  lock.unlock();
+  execute(*next->second, next->first);
+  lock.lock();
+  return true;
+}
+
+// Wakes as many idle workers as there are tasks they may begin.
+void ScanReadAhead::wakeWorkers() {
+  if (!mayStart()) return;
+  const std::size_t startable = std::min(m_waiting.size(), m_window - m_begun);
+  if (startable >= m_idleWorkers) {
+    m_workReady.notify_all();
+    return;
   }
-  return false;
+  for (std::size_t i = 0; i < startable; ++i) m_workReady.notify_one();
+}
+
+void ScanReadAhead::begin(TaskMap::iterator task) {
+  m_waiting.erase(task);
+  task->second->state = Task::State::Running;
+  ++m_begun;
 }
 
 // Reads without the lock, then publishes the result (and, for a folder, the
@@ -173,98 +242,131 @@ void ScanReadAhead::execute(Task& task, const ScanKey& key) {
     song = readSong(*task.folder, task.name, task.path);
   }
   const std::lock_guard lock(m_mutex);
-  if (listing.value && !listing.error && !task.forgotten && !m_stopping) spawnChildren(key, task, *listing.value);
+  if (listing.value && !listing.error && !task.forgotten && !m_stopping) {
+    if (auto here = ancestryOf(task.ancestry, *listing.value)) spawnChildren(key, here, *listing.value, 0);
+  }
   task.heldBytes = bytesOf(listing) + bytesOf(song);
   m_heldBytes += task.heldBytes;
   task.listing = std::move(listing);
   task.song = std::move(song);
   task.state = Task::State::Done;
-  if (task.forgotten) drop(m_tasks.find(key));
-  m_changed.notify_all();
+  if (task.forgotten) {
+    release(m_tasks.find(key));
+    wakeWorkers();
+  }
+  if (m_awaited == &task) m_resultReady.notify_one();
 }
 
-void ScanReadAhead::spawnChildren(const ScanKey& key, const Task& task, const FolderListing& listing) {
-  const OpenedFolder& folder = *listing.folder;
-  std::shared_ptr<const Ancestry> above = task.ancestry;
-  for (auto it = listing.ancestors.rbegin(); it != listing.ancestors.rend(); ++it) {
-    above = std::make_shared<const Ancestry>(Ancestry{it->first, it->second, above});
-  }
-  if (above && above->holds(folder.device(), folder.inode())) return;
-  const auto here = std::make_shared<const Ancestry>(Ancestry{folder.device(), folder.inode(), above});
-  for (std::size_t i = 0; i < listing.files.size(); ++i) {
+// Queues the reads of the songs and sub-folders of the folder at key, from
+// its entry `first` on.
+void ScanReadAhead::spawnChildren(const ScanKey& key, const std::shared_ptr<const Ancestry>& here,
+                                  const FolderListing& listing, std::size_t first) {
+  const std::string& folderPath = listing.folder->path();
+  for (std::size_t i = first; i < listing.files.size(); ++i) {
     if (!isSongFileName(listing.files[i])) continue;
     auto song = std::make_unique<Task>();
     song->isListing = false;
     song->name = listing.files[i];
-    song->path = fileSystem().BuildPath(folder.path(), song->name);
+    song->path = fileSystem().BuildPath(folderPath, song->name);
     song->folder = listing.folder;
-    m_tasks.emplace(childKey(key, i), std::move(song));
+    m_waiting.insert(m_tasks.emplace(childKey(key, i), std::move(song)).first);
   }
-  for (std::size_t j = 0; j < listing.subFolders.size(); ++j) {
+  const std::size_t files = listing.files.size();
+  for (std::size_t j = std::max(first, files) - files; j < listing.subFolders.size(); ++j) {
     auto sub = std::make_unique<Task>();
-    sub->path = fileSystem().BuildPath(folder.path(), listing.subFolders[j]);
+    sub->path = fileSystem().BuildPath(folderPath, listing.subFolders[j]);
     sub->ancestry = here;
-    m_tasks.emplace(childKey(key, listing.files.size() + j), std::move(sub));
+    m_waiting.insert(m_tasks.emplace(childKey(key, files + j), std::move(sub)).first);
   }
+  wakeWorkers();
 }
 
-// The task at key, done: read now on this thread when no worker has begun
-// it, waited for when one has.
-ScanReadAhead::Task& ScanReadAhead::taskAt(std::unique_lock<std::mutex>& lock, const ScanKey& key) {
-  Task& task = *m_tasks.at(key);
+// Takes the task at key out, done: read now on this thread when no worker
+// has begun it. While a worker reads it, this thread reads what comes next
+// if the window allows, and sleeps only when it does not: on a fast disk
+// the wait is shorter than a sleep.
+std::unique_ptr<ScanReadAhead::Task> ScanReadAhead::take(std::unique_lock<std::mutex>& lock, TaskMap::iterator found) {
+  Task& task = *found->second;
   if (task.state == Task::State::Waiting) {
-    task.state = Task::State::Running;
+    begin(found);
     lock.unlock();
-    execute(task, key);
+    execute(task, found->first);
     lock.lock();
   }
-  m_changed.wait(lock, [&task] { return task.state == Task::State::Done; });
-  return task;
+  while (task.state != Task::State::Done) {
+    if (runNext(lock)) continue;
+    m_awaited = &task;
+    m_resultReady.wait(lock);
+    m_awaited = nullptr;
+  }
+  std::unique_ptr<Task> taken = release(found);
+  // Workers are woken once the window has half emptied, not for every
+  // result taken.
+  if (m_begun <= m_window / 2) wakeWorkers();
+  return taken;
 }
 
-// A result that is not read ahead (no workers, or nothing read ahead
-// below a folder) is read here and now.
+// A result that is not read ahead (the workers have not started, or
+// nothing is read ahead below a folder) is read here and now.
 ReadOutcome<FolderListing> ScanReadAhead::listing(const ScanKey& key, const std::string& path) {
+  if (!m_workersStarted) {
+    ReadOutcome<FolderListing> outcome = readListing(path, key.empty());
+    enteredFolder(key, outcome);
+    return outcome;
+  }
   std::unique_lock lock(m_mutex);
-  if (!m_tasks.contains(key)) {
+  const auto found = m_tasks.find(key);
+  if (found == m_tasks.end()) {
     lock.unlock();
     return readListing(path, key.empty());
   }
-  ReadOutcome<FolderListing> outcome = std::move(taskAt(lock, key).listing);
-  drop(m_tasks.find(key));
-  m_changed.notify_all();
-  return outcome;
+  return std::move(take(lock, found)->listing);
 }
 
-ReadOutcome<ListedSong> ScanReadAhead::song(const ScanKey& key, const std::shared_ptr<const OpenedFolder>& folder,
-                                            const std::string& name, const std::string& path) {
+ReadOutcome<ListedSong> ScanReadAhead::song(const ScanKey& folderKey, std::size_t index,
+                                            const std::shared_ptr<const OpenedFolder>& folder, const std::string& name,
+                                            const std::string& path) {
+  if (!m_workersStarted) {
+    const auto start = std::chrono::steady_clock::now();
+    ReadOutcome<ListedSong> outcome = readSong(*folder, name, path);
+    const bool slow = std::chrono::steady_clock::now() - start >= m_options.slowRead;
+    m_recentSlowReads = static_cast<std::uint16_t>(m_recentSlowReads << 1 | (slow ? 1 : 0));
+    if (std::popcount(m_recentSlowReads) >= m_options.slowReadsToStart) startWorkers(childKey(folderKey, index));
+    return outcome;
+  }
   std::unique_lock lock(m_mutex);
-  if (!m_tasks.contains(key)) {
+  const auto found = m_tasks.find(childKey(folderKey, index));
+  if (found == m_tasks.end()) {
     lock.unlock();
     return readSong(*folder, name, path);
   }
-  ReadOutcome<ListedSong> outcome = std::move(taskAt(lock, key).song);
-  drop(m_tasks.find(key));
-  m_changed.notify_all();
-  return outcome;
+  return std::move(take(lock, found)->song);
 }
 
-ScanReadAhead::TaskMap::iterator ScanReadAhead::drop(TaskMap::iterator task) {
-  m_heldBytes -= task->second->heldBytes;
-  return m_tasks.erase(task);
+std::unique_ptr<ScanReadAhead::Task> ScanReadAhead::release(TaskMap::iterator found) {
+  std::unique_ptr<Task> task = std::move(found->second);
+  m_heldBytes -= task->heldBytes;
+  if (task->state == Task::State::Waiting) {
+    m_waiting.erase(found);
+  } else {
+    --m_begun;
+  }
+  m_tasks.erase(found);
+  return task;
 }
 
 void ScanReadAhead::forget(const ScanKey& key) {
+  if (!m_enteredFolders.empty() && m_enteredFolders.back().key == key) m_enteredFolders.pop_back();
   const std::lock_guard lock(m_mutex);
   for (auto it = m_tasks.lower_bound(key); it != m_tasks.end() && startsWith(it->first, key);) {
     if (it->second->state == Task::State::Running) {
       it->second->forgotten = true;
       ++it;
     } else {
-      it = drop(it);
+      release(it++);
     }
   }
-  m_changed.notify_all();
+  wakeWorkers();
 }
 
 }  // namespace melvo

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -45,7 +46,7 @@ struct ListedSong {
 // A result of the read-ahead, or the error that reading it gave.
 template <typename Value>
 struct ReadOutcome {
-  std::optional<Value> value;
+  std::shared_ptr<const Value> value;
   std::optional<RuntimeError> error;
 };
 
@@ -53,16 +54,17 @@ struct ReadOutcome {
 bool isSongFileName(const std::string& name);
 
 // Reads a scan's folders and song headers ahead of it on worker threads, in
-// the scan's order and at most `window` results (and about `heldBytes` of
-// names and values) ahead, so that many requests
-// are in flight at once on a slow network share. The scan takes each result
-// in its own order on its own thread; a result not read yet is read right
-// then, on the scan's thread. The workers only read; they stop, and are
-// joined, when the object goes. With no workers, everything is read on the
-// scan's thread as it is asked for.
+// the scan's order, with at most `window` reads begun and not taken yet (and
+// about `heldBytes` of names and values held), so that many requests are in
+// flight at once on a slow network share. The scan takes each result in its
+// own order on its own thread; a result not read yet is read right then, on
+// the scan's thread. The workers start once song reads on the scan's thread
+// have been slow (see ReadAheadOptions): on a local disk with a warm cache
+// a read is quicker than handing it to another thread. The workers only
+// read; they stop, and are joined, when the object goes.
 class ScanReadAhead {
  public:
-  ScanReadAhead(const std::string& rootPath, const ReadAheadOptions& options);
+  explicit ScanReadAhead(const ReadAheadOptions& options);
   ~ScanReadAhead();
   ScanReadAhead(const ScanReadAhead&) = delete;
   ScanReadAhead& operator=(const ScanReadAhead&) = delete;
@@ -70,9 +72,10 @@ class ScanReadAhead {
   // The listing of the folder at key; path is its full path. A folder that
   // opened but could not be listed has its folder and an error.
   ReadOutcome<FolderListing> listing(const ScanKey& key, const std::string& path);
-  // The song file at key, a file of folder.
-  ReadOutcome<ListedSong> song(const ScanKey& key, const std::shared_ptr<const OpenedFolder>& folder,
-                               const std::string& name, const std::string& path);
+  // The song file at index in the folder at folderKey.
+  ReadOutcome<ListedSong> song(const ScanKey& folderKey, std::size_t index,
+                               const std::shared_ptr<const OpenedFolder>& folder, const std::string& name,
+                               const std::string& path);
   // The folder at key is not entered: nothing below it is read any more.
   void forget(const ScanKey& key);
 
@@ -82,21 +85,43 @@ class ScanReadAhead {
  private:
   struct Ancestry;
   struct Task;
-
-  void work();
-  bool runNext(std::unique_lock<std::mutex>& lock);
-  void execute(Task& task, const ScanKey& key);
-  void spawnChildren(const ScanKey& key, const Task& task, const FolderListing& listing);
-  Task& taskAt(std::unique_lock<std::mutex>& lock, const ScanKey& key);
+  struct EnteredFolder;
   using TaskMap = std::map<ScanKey, std::unique_ptr<Task>>;
-  TaskMap::iterator drop(TaskMap::iterator task);
+  struct ByKey {
+    bool operator()(TaskMap::iterator a, TaskMap::iterator b) const { return a->first < b->first; }
+  };
+
+  static std::shared_ptr<const Ancestry> ancestryOf(std::shared_ptr<const Ancestry> above,
+                                                    const FolderListing& listing);
+  void enteredFolder(const ScanKey& key, const ReadOutcome<FolderListing>& outcome);
+  void startWorkers(const ScanKey& key);
+  void work();
+  bool mayStart() const;
+  bool runNext(std::unique_lock<std::mutex>& lock);
+  void wakeWorkers();
+  void begin(TaskMap::iterator task);
+  void execute(Task& task, const ScanKey& key);
+  void spawnChildren(const ScanKey& key, const std::shared_ptr<const Ancestry>& here, const FolderListing& listing,
+                     std::size_t first);
+  std::unique_ptr<Task> take(std::unique_lock<std::mutex>& lock, TaskMap::iterator found);
+  std::unique_ptr<Task> release(TaskMap::iterator found);
+
+  const ReadAheadOptions m_options;
+  const std::size_t m_window;
+  // Before the workers start, on the scan's thread only.
+  bool m_workersStarted;
+  std::uint16_t m_recentSlowReads = 0;          // a bit for each of the last 16 song reads
+  std::vector<EnteredFolder> m_enteredFolders;  // from the root down
 
   std::mutex m_mutex;
-  std::condition_variable m_changed;
-  TaskMap m_tasks;  // read ahead and not taken yet
+  std::condition_variable m_workReady;           // a task may be begun, or the workers stop
+  std::condition_variable m_resultReady;         // the task the scan waits for is done
+  TaskMap m_tasks;                               // read ahead and not taken yet
+  std::set<TaskMap::iterator, ByKey> m_waiting;  // not begun, in the scan's order
+  const Task* m_awaited = nullptr;
   std::vector<std::thread> m_workers;
-  std::size_t m_window;
-  std::size_t m_byteBudget;
+  std::size_t m_begun = 0;  // tasks begun and not taken yet
+  std::size_t m_idleWorkers = 0;
   std::size_t m_heldBytes = 0;
   bool m_stopping = false;
 };

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/runtime_error.h"
 #include "common/text_codec.h"
 #include "export/string_builder.h"
-#include "common/runtime_error.h"
 #include "library/song_file_tools.h"
 
 namespace melvo {

@@ -17,13 +17,20 @@ namespace {
 namespace fs = std::filesystem;
 
 const ReadAheadOptions kSequential{0};
-const ReadAheadOptions kOneAhead{4, 1};
+// Workers that start after the first song read.
+const ReadAheadOptions kOneAhead{.workers = 4, .window = 1, .slowRead = {}, .slowReadsToStart = 1};
+const ReadAheadOptions kFarAhead{.workers = 8, .slowRead = {}, .slowReadsToStart = 1};
 
 // text with every mention of root replaced, so that scans of two copies
 // of a tree compare.
-std::string relativeTo(std::string text, const std::string& root) {
-  for (auto at = text.find(root); at != std::string::npos; at = text.find(root, at)) text.replace(at, root.size(), "~");
-  return text;
+std::string relativeTo(const std::string& text, const std::string& root) {
+  std::string relative;
+  std::size_t from = 0;
+  for (auto at = text.find(root); at != std::string::npos; at = text.find(root, from)) {
+    relative.append(text, from, at - from).append("~");
+    from = at + root.size();
+  }
+  return relative.append(text, from);
 }
 
 // What a scan showed: each row's values and each skipped item, in order.
@@ -50,7 +57,8 @@ TEST(ScanReadAhead, TheHostileLibraryListsAsInOneReadAtATime) {
   test::Unprivileged nobody;
   const std::vector<std::string> sequential = scanned(library.path(), kSequential);
   ASSERT_GT(sequential.size(), library.expected.size());
-  for (const ReadAheadOptions& options : {ReadAheadOptions{}, kOneAhead, ReadAheadOptions{2, 256, 1}}) {
+  const ReadAheadOptions kFewBytes{.workers = 2, .heldBytes = 1, .slowRead = {}, .slowReadsToStart = 1};
+  for (const ReadAheadOptions& options : {kFarAhead, kOneAhead, kFewBytes}) {
     EXPECT_EQ(scanned(library.path(), options), sequential)
         << options.workers << " workers, window " << options.window << ", " << options.heldBytes << " bytes";
   }
@@ -85,13 +93,32 @@ TEST(ScanReadAhead, ATreeThatChangesDuringTheScanListsAsInOneReadAtATime) {
   EXPECT_EQ(sequential.size(), 8u) << "six rows, a/3.txt and z skipped";
 }
 
+// The workers start in the middle of a deep tree (after the second song):
+// they begin with what the scan has not reached yet at every level.
+TEST(ScanReadAhead, WorkersStartingDeepInTheTreeListAsInOneReadAtATime) {
+  test::TempFolder dir;
+  for (const char* song : {"a/b/c/1.txt", "a/b/c/2.txt", "a/b/c/3.txt", "a/b/c/d/4.txt", "a/b/c2/5.txt", "a/b/6.txt",
+                           "a/b2/7.txt", "a/8.txt", "z/9.txt"}) {
+    dir.write("lib/" + std::string(song), std::string("#TITLE:") + song + "\r\n");
+  }
+  fs::create_directory_symlink(dir.at("lib/a"), dir.at("lib/a/b/c/loop"));
+  const ReadAheadOptions lateStart{.slowRead = {}, .slowReadsToStart = 2};
+  int mostWorkers = 0;
+  const std::vector<std::string> ahead = scanned(dir.at("lib"), lateStart, [&] {
+    mostWorkers = std::max(mostWorkers, ScanReadAhead::liveWorkers());
+    return true;
+  });
+  EXPECT_EQ(ahead, scanned(dir.at("lib"), kSequential));
+  EXPECT_EQ(mostWorkers, lateStart.workers);
+}
+
 TEST(ScanReadAhead, AStoppedScanLeavesNoWorkerBehind) {
   test::TempFolder dir;
   for (int i = 0; i < 50; ++i) dir.write("lib/d" + std::to_string(i) + "/s.txt", "#ARTIST:A\r\n");
   int yields = 0;
   test::RecordingRows rows;
   const ScanResult result = BuildFileList(
-      dir.at("lib"), rows, [&] { return ++yields < 5; }, ReadAheadOptions{});
+      dir.at("lib"), rows, [&] { return ++yields < 5; }, kFarAhead);
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(ScanReadAhead::liveWorkers(), 0);
 }

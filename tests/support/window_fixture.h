@@ -15,10 +15,10 @@
 
 namespace melvo::test {
 
-// Scans in window tests read one song or folder ahead of themselves, so a
-// change a test makes in a library while it is scanned is seen at a known
-// point.
-inline constexpr ReadAheadOptions kTestReadAhead{4, 1};
+// Scans in window tests read one song or folder ahead of themselves from
+// their first song on, so a change a test makes in a library while it is
+// scanned is seen at a known point.
+inline constexpr ReadAheadOptions kTestReadAhead{.workers = 4, .window = 1, .slowRead = {}, .slowReadsToStart = 1};
 
 // Starts the real frame on a settings file in a temporary folder, with the
 // platform dialogs replaced: the folder picker answers pickedFolder, the

@@ -8,9 +8,7 @@ namespace melvo::bench {
 // Every benchmark prints its figures as rows of one table: what was
 // measured, the figure, the baseline measured in the same run, and their
 // ratio.
-inline void printFigureHeader() {
-  std::printf("%-58s %14s %14s %8s\n", "figure", "value", "baseline", "ratio");
-}
+inline void printFigureHeader() { std::printf("%-58s %14s %14s %8s\n", "figure", "value", "baseline", "ratio"); }
 
 inline void printFigure(const std::string& name, double value, const char* unit, double baseline = 0) {
   char valueText[32];

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_window.h"
 #include "export/export_song_list.h"
 #include "figure_table.h"
 #include "library/file_system.h"
@@ -41,6 +42,8 @@
 
 namespace {
 
+using melvo::bench::BenchWindow;
+using melvo::bench::waitWhileScanning;
 using Clock = std::chrono::steady_clock;
 using melvo::bench::printFigure;
 
@@ -58,35 +61,6 @@ double coreScanMilliseconds(const std::string& library) {
   }
   return best;
 }
-
-void waitWhileScanning(melvo::frmFileList& list) {
-  while (list.isScanning()) QApplication::processEvents();
-}
-
-// A frame on its own settings file, with the Save As dialog answering a
-// file in the scratch folder.
-class BenchWindow {
- public:
-  explicit BenchWindow(const std::string& scratch) : m_exportPath(scratch + "/MySongList.html") {
-    melvo::PlatformServices services;
-    services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
-      return QString::fromStdString(m_exportPath);
-    };
-    m_frame = std::make_unique<melvo::frmMain>(services, melvo::SettingsStore(scratch + "/melvos.ini"));
-    m_frame->show();
-    QApplication::processEvents();
-    waitWhileScanning(list());
-  }
-  ~BenchWindow() { m_frame->ExitProgram(); }
-
-  melvo::frmFileList& list() { return *m_frame->fileList(); }
-  melvo::frmMain& frame() { return *m_frame; }
-  const std::string& exportPath() const { return m_exportPath; }
-
- private:
-  std::string m_exportPath;
-  std::unique_ptr<melvo::frmMain> m_frame;
-};
 
 long peakMegabytes() {
   rusage usage{};

@@ -6,80 +6,21 @@
 //
 //   scan_bench [songs ...]
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "figure_table.h"
 #include "library/folder_scan.h"
+#include "plain_walk.h"
 #include "song_library.h"
 #include "support/recording_rows.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-bool endsInTxt(const char* name) {
-  const std::size_t length = std::char_traits<char>::length(name);
-  if (length < 3) return false;
-  const char* last = name + length - 3;
-  return (last[0] | 0x20) == 't' && (last[1] | 0x20) == 'x' && (last[2] | 0x20) == 't';
-}
-
-// Reads the file up to the first line that does not begin with "#".
-std::size_t readHeader(int folder, const char* name) {
-  const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  std::array<char, 4096> buffer;
-  std::size_t total = 0;
-  bool lineStart = true;
-  for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
-    for (ssize_t i = 0; i < n; ++i) {
-      const char c = buffer[static_cast<std::size_t>(i)];
-      if (lineStart && c != '#' && c != '\n') {
-        ::close(fd);
-        return total + static_cast<std::size_t>(i);
-      }
-      lineStart = c == '\r' || c == '\n';
-    }
-    total += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return total;
-}
-
-// The floor: a plain walk that reads every song file's header once.
-std::size_t plainWalk(const std::string& root) {
-  std::size_t bytes = 0;
-  std::vector<std::string> pending{root};
-  while (!pending.empty()) {
-    const std::string path = std::move(pending.back());
-    pending.pop_back();
-    DIR* dir = ::opendir(path.c_str());
-    if (dir == nullptr) continue;
-    while (const dirent* entry = ::readdir(dir)) {
-      if (entry->d_name[0] == '.') continue;
-      if (entry->d_type == DT_DIR) {
-        pending.push_back(path + "/" + entry->d_name);
-      } else if (entry->d_type == DT_REG && endsInTxt(entry->d_name)) {
-        bytes += readHeader(::dirfd(dir), entry->d_name);
-      }
-    }
-    ::closedir(dir);
-  }
-  return bytes;
-}
 
 std::size_t scanIntoMemory(const std::string& root) {
   melvo::test::RecordingRows rows;
@@ -118,7 +59,7 @@ int main(int argc, char** argv) {
     double scan = 1e300;
     // Alternating rounds, so that both see the same state of the machine.
     for (int round = 0; round < 3; ++round) {
-      floor = std::min(floor, bestMilliseconds(runs, [&] { return plainWalk(library); }));
+      floor = std::min(floor, bestMilliseconds(runs, [&] { return melvo::bench::plainWalk(library); }));
       scan = std::min(scan, bestMilliseconds(runs, [&] { return scanIntoMemory(library); }));
     }
     melvo::bench::printFigure("core scan, " + std::to_string(songs) + " songs (vs reading each header once)", scan,

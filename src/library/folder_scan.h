@@ -37,7 +37,7 @@ struct SkippedItem {
 // How far and on how many threads a scan reads ahead of itself (see
 // ScanReadAhead); no workers read everything on the scan's own thread.
 struct ReadAheadOptions {
-  int workers = 8;
+  int workers = 16;
   int window = 256;                  // songs and folders read and not yet taken
   std::size_t heldBytes = 16 << 20;  // names and values read and not yet taken
   // The workers start once, of the last 16 song reads on the scan's own

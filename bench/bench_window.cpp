@@ -1,0 +1,24 @@
+#include "bench_window.h"
+
+#include <QApplication>
+
+namespace melvo::bench {
+
+void waitWhileScanning(frmFileList& list) {
+  while (list.isScanning()) QApplication::processEvents();
+}
+
+BenchWindow::BenchWindow(const std::string& scratch) : m_exportPath(scratch + "/MySongList.html") {
+  PlatformServices services;
+  services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
+    return QString::fromStdString(m_exportPath);
+  };
+  m_frame = std::make_unique<frmMain>(services, SettingsStore(scratch + "/melvos.ini"));
+  m_frame->show();
+  QApplication::processEvents();
+  waitWhileScanning(list());
+}
+
+BenchWindow::~BenchWindow() { m_frame->ExitProgram(); }
+
+}  // namespace melvo::bench

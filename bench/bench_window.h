@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "shell/frm_main.h"
+#include "ui/frm_file_list.h"
+
+namespace melvo::bench {
+
+// Runs the event loop until the song list window's scan has ended.
+void waitWhileScanning(frmFileList& list);
+
+// A frame on its own settings file in scratch, shown, with the Save As
+// dialog answering a file in the scratch folder.
+class BenchWindow {
+ public:
+  explicit BenchWindow(const std::string& scratch);
+  ~BenchWindow();
+  BenchWindow(const BenchWindow&) = delete;
+  BenchWindow& operator=(const BenchWindow&) = delete;
+
+  frmFileList& list() { return *m_frame->fileList(); }
+  frmMain& frame() { return *m_frame; }
+  const std::string& exportPath() const { return m_exportPath; }
+
+ private:
+  std::string m_exportPath;
+  std::unique_ptr<frmMain> m_frame;
+};
+
+}  // namespace melvo::bench

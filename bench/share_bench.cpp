@@ -1,0 +1,91 @@
+// Times a library on a slow network share. A generated library is mounted
+// through a FUSE pass-through of this benchmark's own (SlowShare) that makes
+// every operation wait, 1 ms by default, as a round trip to another machine
+// does. In the same run it times the plain walk that reads each header once,
+// one request at a time (the least a scan that waits for every request
+// costs), and against it the core scan and the window scan of the same
+// share. Mounting needs root or FUSE permission; without it the benchmark
+// says so and ends.
+//
+//   share_bench [songs] [delay in microseconds]      (default 10000 1000)
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "figure_table.h"
+#include "library/folder_scan.h"
+#include "plain_walk.h"
+#include "slow_share.h"
+#include "song_library.h"
+#include "support/recording_rows.h"
+#include "support/temp_folder.h"
+
+#ifdef MELVO_SHARE_BENCH_WINDOW
+#include <QApplication>
+
+#include "bench_window.h"
+#include "ui/song_list_model.h"
+#endif
+
+namespace {
+
+double milliseconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string rowCountNote(std::size_t rows, int songs) {
+  return rows == static_cast<std::size_t>(songs) ? "" : " (ROW COUNT DIFFERS)";
+}
+
+#ifdef MELVO_SHARE_BENCH_WINDOW
+void measureWindowScan(const std::string& scratch, const std::string& library, int songs, double floor) {
+  melvo::bench::BenchWindow window(scratch);
+  const double scan = milliseconds([&] {
+    window.list().setSongFolder(library);
+    melvo::bench::waitWhileScanning(window.list());
+  });
+  const auto rows = static_cast<std::size_t>(window.list().model().rowCount());
+  melvo::bench::printFigure("window scan through the share" + rowCountNote(rows, songs) + " (vs walk)", scan, "ms",
+                            floor);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef MELVO_SHARE_BENCH_WINDOW
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+#endif
+  const int songs = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const std::chrono::microseconds delay(argc > 2 ? std::atoi(argv[2]) : 1000);
+
+  const melvo::test::TempFolder scratch;
+  const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);
+  const std::string mountPoint = scratch.path() + "/share";
+  std::filesystem::create_directory(mountPoint);
+  const melvo::bench::SlowShare share(library, mountPoint, delay);
+  if (!share.mounted()) {
+    std::printf("share_bench: not run: %s\n", share.error().c_str());
+    return 0;
+  }
+  std::printf("%d songs on a share that makes each operation wait %lld us\n", songs,
+              static_cast<long long>(delay.count()));
+  melvo::bench::printFigureHeader();
+  const double floor = milliseconds([&] { melvo::bench::plainWalk(mountPoint); });
+  melvo::bench::printFigure("walk reading each header once through the share", floor, "ms");
+  melvo::test::RecordingRows rows;
+  const double scan = milliseconds([&] { melvo::BuildFileList(mountPoint, rows, [] { return true; }); });
+  melvo::bench::printFigure("core scan through the share" + rowCountNote(rows.rows.size(), songs) + " (vs walk)", scan,
+                            "ms", floor);
+#ifdef MELVO_SHARE_BENCH_WINDOW
+  measureWindowScan(scratch.path(), mountPoint, songs, floor);
+#endif
+  return 0;
+}

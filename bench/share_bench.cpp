@@ -44,15 +44,16 @@ std::string rowCountNote(std::size_t rows, int songs) {
 }
 
 #ifdef MELVO_SHARE_BENCH_WINDOW
-void measureWindowScan(const std::string& scratch, const std::string& library, int songs, double floor) {
+void measureWindowScan(const std::string& scratch, const std::string& library, const std::string& size, int songs,
+                       double floor) {
   melvo::bench::BenchWindow window(scratch);
   const double scan = milliseconds([&] {
     window.list().setSongFolder(library);
     melvo::bench::waitWhileScanning(window.list());
   });
   const auto rows = static_cast<std::size_t>(window.list().model().rowCount());
-  melvo::bench::printFigure("window scan through the share" + rowCountNote(rows, songs) + " (vs walk)", scan, "ms",
-                            floor);
+  melvo::bench::printFigure("window scan through the share, " + size + rowCountNote(rows, songs) + " (vs walk)", scan,
+                            "ms", floor);
 }
 #endif
 
@@ -75,17 +76,17 @@ int main(int argc, char** argv) {
     std::printf("share_bench: not run: %s\n", share.error().c_str());
     return 0;
   }
-  std::printf("%d songs on a share that makes each operation wait %lld us\n", songs,
-              static_cast<long long>(delay.count()));
+  const std::string size = std::to_string(songs) + " songs";
   melvo::bench::printFigureHeader();
   const double floor = milliseconds([&] { melvo::bench::plainWalk(mountPoint); });
-  melvo::bench::printFigure("walk reading each header once through the share", floor, "ms");
+  melvo::bench::printFigure("walk through the share, " + size + ", " + std::to_string(delay.count()) + " us a request",
+                            floor, "ms");
   melvo::test::RecordingRows rows;
   const double scan = milliseconds([&] { melvo::BuildFileList(mountPoint, rows, [] { return true; }); });
-  melvo::bench::printFigure("core scan through the share" + rowCountNote(rows.rows.size(), songs) + " (vs walk)", scan,
-                            "ms", floor);
+  melvo::bench::printFigure(
+      "core scan through the share, " + size + rowCountNote(rows.rows.size(), songs) + " (vs walk)", scan, "ms", floor);
 #ifdef MELVO_SHARE_BENCH_WINDOW
-  measureWindowScan(scratch.path(), mountPoint, songs, floor);
+  measureWindowScan(scratch.path(), mountPoint, size, songs, floor);
 #endif
   return 0;
 }

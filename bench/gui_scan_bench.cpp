@@ -166,6 +166,15 @@ void measureFilter(BenchWindow& window, int songs) {
   const std::string size = std::to_string(songs) + " rows";
   printFigure("filter keystroke, " + size + " (longest of " + std::to_string(2 * typed.size()) + ")", longest, "ms");
   printFigure("filter keystroke, " + size + " (mean)", total / static_cast<double>(2 * typed.size()), "ms");
+  // The most a line field holds, pasted: a word that occurs in every row,
+  // over and over.
+  const double typedLongest = longest;
+  longest = 0;
+  keystroke([&] { field->setText(QStringLiteral("a ").repeated(16383) + QLatin1Char('a')); });
+  keystroke([&] { field->backspace(); });
+  printFigure("filter paste of 32767 characters and a keystroke, " + size + " (longest)", longest, "ms",
+              typedLongest);
+  field->clear();
 }
 
 void measureExport(BenchWindow& window, int songs) {

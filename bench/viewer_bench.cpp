@@ -5,13 +5,17 @@
 // - one keystroke in the middle of its longest line, until it is shown
 //   (the mean of several).
 // Files beyond the viewer's limits are refused; the figure is the refusal.
+// The peak memory of the whole run is printed last.
 //
 //   viewer_bench
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -137,10 +141,21 @@ int main(int argc, char* argv[]) {
   report("a 5 MB single-line file", viewer.time(writeFile(folder + "/line.txt", std::string(5 << 20, 'a'))), baseline);
   const std::string limit = std::to_string(largest >> 20) + " MB";
   const std::string lineLimit = std::to_string(melvo::kMaxViewerLineBytes >> 10) + " KB";
-  report("a " + limit + " song (the largest accepted)",
-         viewer.time(writeFile(folder + "/largest.txt", songOfSize(largest))), baseline);
+  // As many lines as are accepted, each as long as the size limit allows.
+  const std::string largestText = linesOf(largest / melvo::kMaxViewerLines - 1, largest);
+  report("a " + limit + " song in " + std::to_string(std::count(largestText.begin(), largestText.end(), '\n')) +
+             " lines (the largest accepted)",
+         viewer.time(writeFile(folder + "/largest.txt", largestText)), baseline);
   report(limit + " in lines of " + lineLimit + " (the longest accepted)",
          viewer.time(writeFile(folder + "/long-lines.txt", linesOf(melvo::kMaxViewerLineBytes, largest))), baseline);
   report("a file one byte larger", viewer.time(writeFile(folder + "/larger.txt", songOfSize(largest + 1))), baseline);
+  const std::string lines = std::to_string(melvo::kMaxViewerLines);
+  report(lines + " empty lines (the most accepted)",
+         viewer.time(writeFile(folder + "/most-lines.txt", std::string(melvo::kMaxViewerLines - 1, '\n'))), baseline);
+  report(std::to_string(largest >> 20) + " MB of line feeds",
+         viewer.time(writeFile(folder + "/line-feeds.txt", std::string(largest, '\n'))), baseline);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  printFigure("peak memory of the whole run", static_cast<double>(usage.ru_maxrss / 1024), "MB");
   return 0;
 }

@@ -1,11 +1,14 @@
 #include "common/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <random>
 
 #include "common/file_descriptor.h"
@@ -140,15 +143,48 @@ void overwriteInPlace(const Place& place, const ContentWriter& content) {
   runStep(WriteStep::Flush, place.path, "Cannot close", [&] { return file.close(); });
 }
 
+constexpr std::string_view kTemporaryPrefix = ".melvo-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
 // A name for a temporary file beside the target: short, whatever the
 // target's name, and never ending in "txt", so that a scan never takes a
-// left-over for a song.
+// left-over for a song. It holds the writer's process id, so that a
+// left-over can be told from a file another running copy is writing.
 std::string temporaryName() {
   static std::mt19937 random(std::random_device{}());
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = ".melvo-";
-  for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-  return name + ".tmp";
+  std::string name = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-";
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name + std::string(kTemporarySuffix);
+}
+
+// The process that wrote a temporary file, from its name.
+std::optional<pid_t> writerOf(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return std::nullopt;
+  name.remove_prefix(kTemporaryPrefix.size());
+  pid_t pid = 0;
+  const auto [end, failure] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (failure != std::errc() || end == name.data() || *end != '-' || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+// A program killed between naming its temporary file and renaming it over
+// the target leaves the file behind; it goes at the next write in its
+// folder, once no process of its id runs.
+void removeLeftoversOfGoneWriters(int folder) {
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
+  if (entries == nullptr) {
+    if (listing >= 0) ::close(listing);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::optional<pid_t> writer = writerOf(entry->d_name);
+    if (writer && *writer != ::getpid() && ::kill(*writer, 0) != 0 && errno == ESRCH) {
+      ::unlinkat(folder, entry->d_name, 0);
+    }
+  }
+  ::closedir(entries);
 }
 
 // The new content before it takes the target's place: a file without a name
@@ -240,6 +276,7 @@ class TemporaryFile {
 
 void replaceThroughTemporary(const Place& place, const ContentWriter& content, const FileMetadata& metadata,
                              bool replace) {
+  removeLeftoversOfGoneWriters(place.folder.get());
   TemporaryFile temporary(place);
   applyMetadata(temporary.fd(), metadata, place.path);
   writeContent(temporary.fd(), content, place.path);

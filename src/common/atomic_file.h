@@ -35,15 +35,16 @@ using ContentWriter = std::function<void(const std::function<void(std::string_vi
 // link. The content goes to a temporary file in the target's folder, which
 // has no name where the file system allows that (a program killed while
 // writing leaves nothing) and otherwise a short one that never ends in
-// "txt"; it is flushed and then put in the target's place, keeping the
-// target's metadata. Where that would change the file's owner or break its
-// other hard links, the file is overwritten in place instead. A target that
-// exists but may not be written fails with error 70; one that exists when
-// replace is false fails with error 58. On any failure the old file is
-// whole, no temporary file is left behind and a RuntimeError names the step,
-// the file and the cause. A file that is created takes newFile's metadata,
-// or 0666 less the umask. Paths of any length are reached through their
-// folders.
+// "txt" and holds the writer's process id; it is flushed and then put in
+// the target's place, keeping the target's metadata. A temporary file that
+// a killed writer left in the folder is removed first. Where that would
+// change the file's owner or break its other hard links, the file is
+// overwritten in place instead. A target that exists but may not be written
+// fails with error 70; one that exists when replace is false fails with
+// error 58. On any failure the old file is whole, no temporary file is left
+// behind and a RuntimeError names the step, the file and the cause. A file
+// that is created takes newFile's metadata, or 0666 less the umask. Paths of
+// any length are reached through their folders.
 void replaceFile(const std::string& path, const ContentWriter& content,
                  const std::optional<FileMetadata>& newFile = std::nullopt, bool replace = true);
 

@@ -106,28 +106,8 @@ std::string decodeUtf8(std::string_view bytes) {
 }
 
 std::string decodeUtf16(std::string_view bytes, bool bigEndian) {
-  const auto unitAt = [&](std::size_t i) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-  };
   std::string text;
-  std::size_t i = 0;
-  for (; i + 1 < bytes.size(); i += 2) {
-    const char32_t unit = unitAt(i);
-    const bool pairs = unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size() && unitAt(i + 2) >= 0xDC00 &&
-                       unitAt(i + 2) <= 0xDFFF;
-    if (pairs) {
-      appendDecoded(text, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00), bytes.substr(i, 4));
-      i += 2;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      appendRawByte(text, bytes[i]);
-      appendRawByte(text, bytes[i + 1]);
-    } else {
-      appendUtf8(text, unit);
-    }
-  }
-  if (i < bytes.size()) appendRawByte(text, bytes[i]);
+  decodeUtf16Piece(bytes, bigEndian, true, text);
   return text;
 }
 
@@ -188,6 +168,33 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
+std::size_t decodeUtf16Piece(std::string_view bytes, bool bigEndian, bool last, std::string& text) {
+  const auto unitAt = [&](std::size_t i) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+  };
+  const auto isHigh = [](char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+  const auto isLow = [](char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char32_t unit = unitAt(i);
+    const bool pairs = isHigh(unit) && i + 3 < bytes.size() && isLow(unitAt(i + 2));
+    if (isHigh(unit) && i + 3 >= bytes.size() && !last) return i;  // its partner may come with the next piece
+    if (pairs) {
+      appendDecoded(text, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00), bytes.substr(i, 4));
+      i += 2;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      appendRawByte(text, bytes[i]);
+      appendRawByte(text, bytes[i + 1]);
+    } else {
+      appendUtf8(text, unit);
+    }
+  }
+  if (i < bytes.size() && last) appendRawByte(text, bytes[i++]);
+  return i;
+}
+
 std::optional<TextEncoding> byteOrderMarkEncoding(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Bom)) return TextEncoding::Utf8WithBom;
   if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::Utf16LeWithBom;
@@ -229,7 +236,10 @@ std::string displayText(std::string_view bytes) {
 }
 
 std::string displayText(std::string_view bytes, TextEncoding encoding) {
-  if (isUtf16(encoding)) return decodeUtf8(bytes);  // values of UTF-16 songs are read as UTF-8
+  // Values of UTF-16 songs are read from their decoded text, which is UTF-8
+  // already; decoding it again would show each byte of a character that
+  // stands for a byte as a byte of its own.
+  if (isUtf16(encoding)) return isValidUtf8(bytes) ? std::string(bytes) : decodeUtf8(bytes);
   for (const char c : bytes) {
     if (static_cast<unsigned char>(c) >= 0x80) return decodeAs(bytes, encoding);
   }
@@ -251,6 +261,13 @@ std::string encodeText(std::string_view utf8, TextEncoding encoding) {
     } else if (isUtf8(encoding)) {
       out.append(utf8.substr(i, length));
     } else if (isUtf16(encoding)) {
+      // A character after an odd number of stored bytes (a file cut off in
+      // the middle of a character) would be read back as other characters.
+      if (out.size() % 2 != 0) {
+        throw RuntimeError(err::InvalidArgument, "The character " + codePointName(cp) +
+                                                     " cannot be stored in UTF-16 text after the single byte " +
+                                                     "that the file holds there, which is no whole character");
+      }
       appendUtf16(out, cp, encoding == TextEncoding::Utf16BeWithBom);
     } else {
       const auto& bytes = reverseTable(encoding);

@@ -36,6 +36,12 @@ TextEncoding utf8OrWindows1252(std::string_view bytes);
 // encoding gives the bytes back.
 std::string decodeAs(std::string_view bytes, TextEncoding encoding);
 
+// Decodes the UTF-16 in bytes (without its byte-order mark) onto the end of
+// text, as far as it stands complete: unless this is the last piece, an odd
+// byte or a first half of a surrogate pair at the end waits for the next
+// piece. Returns how many bytes it decoded.
+std::size_t decodeUtf16Piece(std::string_view bytes, bool bigEndian, bool last, std::string& text);
+
 // Text alone, decoded by the rule (utf8OrWindows1252).
 DecodedText decodeText(std::string_view bytes);
 

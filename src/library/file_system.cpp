@@ -27,6 +27,11 @@ bool isRegularFile(const std::string& path) {
 
 bool FileSystem::FileExists(const std::string& path) const { return isRegularFile(path); }
 
+bool FileSystem::FolderExists(const std::string& path) const {
+  struct stat status {};
+  return PathAnchor(path).stat(status) && S_ISDIR(status.st_mode);
+}
+
 bool FileSystem::PathExists(const std::string& path) const {
   struct stat status {};
   return PathAnchor(path).stat(status, false);

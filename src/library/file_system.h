@@ -21,6 +21,8 @@ class FileSystem {
  public:
   // True only for an existing regular file (after following links).
   bool FileExists(const std::string& path) const;
+  // True only for an existing folder (after following links).
+  bool FolderExists(const std::string& path) const;
   // True for anything at the path, a dangling link too.
   bool PathExists(const std::string& path) const;
   // Whether this program may create files in a folder.

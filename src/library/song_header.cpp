@@ -29,9 +29,8 @@ TextEncoding songEncoding(std::string_view fileBytes) {
 SongHeader::SongHeader(TextStream stream) : m_stream(std::move(stream)) {
   m_markEncoding = byteOrderMarkEncoding(m_stream.Peek());
   if (!m_markEncoding || !isUtf16(*m_markEncoding)) return;
-  // Two bytes a character: twice the header's limit is as far as it reaches.
-  const std::string utf16 = m_stream.ReadUpTo(2 * kMaxHeaderBytes + 2);
-  m_stream = TextStream::FromText(decodeAs(utf16, *m_markEncoding), m_stream.path());
+  m_stream.ReadUpTo(2);  // the byte-order mark
+  m_stream.DecodeUtf16(*m_markEncoding == TextEncoding::Utf16BeWithBom);
 }
 
 // Reads the next line while the header goes on. A line that is empty or does

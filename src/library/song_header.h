@@ -13,7 +13,8 @@ namespace melvo {
 // the header past it ends the header there, so the tags below it are absent.
 // Real headers take a few hundred bytes; the limit keeps a hostile file (a
 // huge sparse file, an endless /proc file, millions of "#" lines) from
-// costing more than about twice this in memory and a read of this size.
+// costing more than about twice this in memory and a read of this size
+// (twice this of a UTF-16 file, whose characters take two bytes or more).
 inline constexpr std::size_t kMaxHeaderBytes = 1 << 20;
 
 // The encoding of a song file whose bytes are all at hand, decided as
@@ -29,8 +30,8 @@ std::string songTagName(const std::string& tagName);
 // and one read. Each value and each error is the one GetTagValue gives for
 // the same file and tag, apart from the library prefix that GetTagValue puts
 // in front of error descriptions. A file that starts with a UTF-16
-// byte-order mark is decoded first (as far as the header can reach) and
-// read as UTF-8; an 8-bit file is read as the bytes it holds.
+// byte-order mark is decoded as it is read, only as far as its header goes,
+// and read as UTF-8; an 8-bit file is read as the bytes it holds.
 class SongHeader {
  public:
   explicit SongHeader(TextStream stream);

@@ -10,6 +10,7 @@
 
 #include "common/atomic_file.h"
 #include "common/runtime_error.h"
+#include "common/text_codec.h"
 
 namespace melvo {
 namespace {
@@ -33,6 +34,7 @@ void TextStream::Close() {
 
 // Refills the buffer once it has been used up; false at the end of the file.
 bool TextStream::fill() {
+  if (m_utf16BigEndian) return fillDecoded();
   if (!m_fd.isOpen() || m_eof) return false;
   ssize_t n;
   do {
@@ -43,6 +45,40 @@ bool TextStream::fill() {
   m_end = static_cast<std::size_t>(n);
   m_eof = n == 0;
   return n > 0;
+}
+
+// Appends the next read of the file; false at its end.
+bool TextStream::readRaw(std::string& into) {
+  if (!m_fd.isOpen() || m_eof) return false;
+  char chunk[kReadChunk];
+  ssize_t n;
+  do {
+    n = ::read(m_fd.get(), chunk, sizeof chunk);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) throw errorFromErrno(errno, "Cannot read", m_path);
+  m_eof = n == 0;
+  into.append(chunk, static_cast<std::size_t>(n));
+  return n > 0;
+}
+
+// Reads and decodes until some text comes or the file ends.
+bool TextStream::fillDecoded() {
+  std::string text;
+  for (bool last = false;;) {
+    m_undecoded.erase(0, decodeUtf16Piece(m_undecoded, *m_utf16BigEndian, last, text));
+    if (!text.empty() || last) break;
+    last = !readRaw(m_undecoded);
+  }
+  m_buffer.assign(text.begin(), text.end());
+  m_pos = 0;
+  m_end = m_buffer.size();
+  return m_end > 0;
+}
+
+void TextStream::DecodeUtf16(bool bigEndian) {
+  m_undecoded.assign(m_buffer.data() + m_pos, m_end - m_pos);
+  m_pos = m_end = 0;
+  m_utf16BigEndian = bigEndian;
 }
 
 std::uint64_t TextStream::Size() const {

@@ -37,6 +37,10 @@ class TextStream {
   // The bytes that come next, as far as they are read already (a whole read
   // at the start of the file), without moving on.
   std::string_view Peek();
+  // From here on, hands out the rest of the file, UTF-16 in the given byte
+  // order, as UTF-8 text, decoding each read as it comes: a header is
+  // decoded only as far as it is read.
+  void DecodeUtf16(bool bigEndian);
   // The file's permission bits, group and extended attributes.
   FileMetadata Metadata() const;
   bool AtEndOfStream();
@@ -48,6 +52,8 @@ class TextStream {
 
  private:
   bool fill();
+  bool fillDecoded();
+  bool readRaw(std::string& into);
   void skipLineFeed();
   bool readLineInto(std::string& line, std::size_t maxLength);
 
@@ -57,6 +63,8 @@ class TextStream {
   std::size_t m_pos = 0;
   std::size_t m_end = 0;
   bool m_eof = false;
+  std::optional<bool> m_utf16BigEndian;  // set while UTF-16 is decoded
+  std::string m_undecoded;               // UTF-16 read and not decoded yet
 };
 
 // Opens a regular file for reading, relative to folder (AT_FDCWD or an open

@@ -32,7 +32,17 @@ void WriteIniValue(const std::string& iniPath, const std::string& section, const
                                                    "\": it holds a line break");
     }
   }
-  fileSystem().WriteWholeFile(iniPath, setIniValue(prepareAndRead(iniPath), section, key, value));
+  const std::string text = prepareAndRead(iniPath);
+  const std::string changed = setIniValue(text, section, key, value);
+  if (changed == text) return;
+  // A file the program would refuse to read is never written.
+  if (changed.size() > kMaxSettingsFileBytes) {
+    throw RuntimeError(err::Overflow, "The settings file \"" + iniPath + "\" would grow to " +
+                                          std::to_string(changed.size()) + " bytes, more than the " +
+                                          std::to_string(kMaxSettingsFileBytes) + " that are read of it; " + key +
+                                          " is not saved");
+  }
+  fileSystem().WriteWholeFile(iniPath, changed);
 }
 
 }  // namespace melvo

@@ -17,8 +17,10 @@ std::string ReadIniValue(const std::string& iniPath, const std::string& section,
 
 // Sets key=value in section, adding the key as the section's first entry or
 // the section at the end of the file, then normalises blank lines. The file
-// is replaced atomically. A section, key or value holding a line break is
-// refused with error 5 and nothing is written.
+// is replaced atomically, unless that leaves its text as it was: then
+// nothing is written. A section, key or value holding a line break is
+// refused with error 5, and a change that would take the file past
+// kMaxSettingsFileBytes with error 6; nothing is written then.
 void WriteIniValue(const std::string& iniPath, const std::string& section, const std::string& key,
                    const std::string& value);
 

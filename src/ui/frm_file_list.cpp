@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -18,11 +17,13 @@
 #include <QTreeView>
 
 #include "common/number_text.h"
+#include "library/file_system.h"
 #include "library/song_file_tools.h"
 #include "library/validation_report.h"
 #include "settings/ini_text.h"
 #include "settings/settings_store.h"
 #include "shell/window_system/error_message.h"
+#include "shell/window_system/local_urls.h"
 #include "shell/window_system/platform_services.h"
 #include "shell/window_system/twips.h"
 #include "ui/song_list_model.h"
@@ -159,12 +160,12 @@ void frmFileList::createContextMenu() {
   m_mnuOpenFolder = m_mnuEdit->addAction(QStringLiteral("Open Containing Folder"), this, [this] {
     const std::optional<int> row = selectedRow();
     const auto& openUrl = host().services().openUrl;
-    if (row && openUrl) openUrl(QUrl::fromLocalFile(pathFromCore(m_model->rowAt(*row).values[SongListModel::Path])));
+    if (row && openUrl) openUrl(urlFromCore(m_model->rowAt(*row).values[SongListModel::Path]));
   });
   m_mnuOpenFolder->setObjectName(QStringLiteral("mnuOpenFolder"));
   m_mnuCopyPath = m_mnuEdit->addAction(QStringLiteral("Copy Path"), this, [this] {
     if (const std::optional<int> row = selectedRow()) {
-      QGuiApplication::clipboard()->setText(pathFromCore(m_model->songFilePath(*row)));
+      QGuiApplication::clipboard()->setMimeData(pathMimeData(m_model->songFilePath(*row)));
     }
   });
   m_mnuCopyPath->setObjectName(QStringLiteral("mnuCopyPath"));
@@ -239,8 +240,7 @@ void frmFileList::browse() {
   const auto& selectFolder = host().services().selectFolder;
   if (!selectFolder) return;
   // The dialog starts in the current song folder where there is one.
-  const QString current = pathFromCore(m_folder);
-  const QString start = !m_folder.empty() && QFileInfo(current).isDir() ? current : QString();
+  const QString start = !m_folder.empty() && fileSystem().FolderExists(m_folder) ? pathFromCore(m_folder) : QString();
   const QString chosen = selectFolder(this, QStringLiteral("Select Song Folder:"), start);
   if (!chosen.isEmpty()) chooseFolder(QFile::encodeName(chosen).toStdString());
 }
@@ -324,16 +324,24 @@ void frmFileList::openSelectedSong() {
   emit openSongRequested(m_model->rowAt(*row).text(SongListModel::FileName), m_model->songFilePath(*row));
 }
 
+// The one folder a drag carries, as the exact bytes of its path.
+std::optional<std::string> frmFileList::droppedFolder(const QMimeData& data) {
+  const QList<QUrl> urls = data.urls();
+  if (urls.size() != 1) return std::nullopt;
+  std::optional<std::string> folder = pathFromUrl(urls.first());
+  if (!folder || !fileSystem().FolderExists(*folder)) return std::nullopt;
+  return folder;
+}
+
 void frmFileList::dragEnterEvent(QDragEnterEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() == 1 && urls.first().isLocalFile() && QFileInfo(urls.first().toLocalFile()).isDir()) {
-    event->acceptProposedAction();
-  }
+  if (droppedFolder(*event->mimeData())) event->acceptProposedAction();
 }
 
 void frmFileList::dropEvent(QDropEvent* event) {
+  std::optional<std::string> folder = droppedFolder(*event->mimeData());
+  if (!folder) return;
   event->acceptProposedAction();
-  chooseFolder(QFile::encodeName(event->mimeData()->urls().first().toLocalFile()).toStdString());
+  chooseFolder(std::move(*folder));
 }
 
 void frmFileList::validateTags() {

@@ -14,6 +14,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMimeData;
 class QMouseEvent;
 class QMenu;
 class QPushButton;
@@ -98,6 +99,7 @@ class frmFileList : public MdiChild {
   bool handleListKey(const QKeyEvent& key);
   void popUpContextMenu(const QMouseEvent& mouse);
   std::optional<int> selectedRow() const;
+  static std::optional<std::string> droppedFolder(const QMimeData& data);
 
   ReportOpener m_openReport;
   QLineEdit* m_txtSongFolder = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/song_filter.h"
 
+#include <algorithm>
+
 #include "ui/song_list_model.h"
 
 namespace melvo {
@@ -19,11 +21,16 @@ std::string searchForm(const QString& text) {
 
 }  // namespace
 
+// Each word is looked for once, the longest first: a row without it is
+// passed over after one search, whatever was pasted into the field.
 void SongFilter::setText(const QString& text) {
   m_words.clear();
   for (const QString& word : text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     m_words.push_back(searchForm(word));
   }
+  std::sort(m_words.begin(), m_words.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size() || (a.size() == b.size() && a < b); });
+  m_words.erase(std::unique(m_words.begin(), m_words.end()), m_words.end());
 }
 
 std::string SongFilter::searchText(const SongRow& row) {

@@ -20,6 +20,8 @@ class SongFilter {
   // per row and kept, as it costs more than a look-up.
   static std::string searchText(const SongRow& row);
   bool matches(const std::string& searchText) const;
+  // The words looked for, each once, the longest first.
+  const std::vector<std::string>& words() const { return m_words; }
 
  private:
   std::vector<std::string> m_words;  // in the search form

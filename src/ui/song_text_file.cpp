@@ -95,9 +95,27 @@ std::size_t longestLine(std::string_view bytes) {
   return longest;
 }
 
-RuntimeError tooLarge(const std::string& path, const std::string& what, std::size_t limit) {
+RuntimeError tooLarge(const std::string& path, const std::string& what, std::size_t limit,
+                      const std::string& unit = "bytes") {
   return RuntimeError(err::Overflow, "\"" + path + "\" " + what + "; the viewer opens no more than " +
-                                         std::to_string(limit) + " bytes");
+                                         std::to_string(limit) + " " + unit);
+}
+
+// Bytes that would open as other text than was saved are never written: an
+// edit of the #ENCODING line, or one that makes an 8-bit header valid UTF-8,
+// changes how the whole file is read, and bytes that stood apart may join
+// into a character once the text between them is gone.
+void refuseUnlessReadBackAsIs(std::string_view text, std::string_view bytes, TextEncoding encoding) {
+  const SongText readBack = decodeSongText(bytes);
+  if (readBack.text == text) return;
+  if (readBack.format.encoding != encoding) {
+    throw RuntimeError(err::InvalidArgument, "Saved as " + encodingName(encoding) +
+                                                 ", the text would be read back as " +
+                                                 encodingName(readBack.format.encoding) + " and so differ from it");
+  }
+  throw RuntimeError(err::InvalidArgument,
+                     "Saved, the text would read back differently: bytes that " + encodingName(encoding) +
+                         " cannot decode would join into other characters");
 }
 
 }  // namespace
@@ -119,7 +137,9 @@ std::string encodeSongText(std::string_view text, const SongTextFormat& format) 
       withBreaks += c;
     }
   }
-  return encodeText(withBreaks, format.encoding);
+  std::string bytes = encodeText(withBreaks, format.encoding);
+  refuseUnlessReadBackAsIs(text, bytes, format.encoding);
+  return bytes;
 }
 
 SongText LoadSongTextFile(const std::string& path) {
@@ -131,7 +151,12 @@ SongText LoadSongTextFile(const std::string& path) {
   if (const std::size_t line = longestLine(bytes); line > kMaxViewerLineBytes) {
     throw tooLarge(path, "has a line of " + std::to_string(line) + " bytes", kMaxViewerLineBytes);
   }
-  return decodeSongText(bytes);
+  SongText song = decodeSongText(bytes);
+  if (const auto lines = static_cast<std::size_t>(std::count(song.text.begin(), song.text.end(), '\n')) + 1;
+      lines > kMaxViewerLines) {
+    throw tooLarge(path, "has " + std::to_string(lines) + " lines", kMaxViewerLines, "lines");
+  }
+  return song;
 }
 
 std::string backupPathFor(const std::string& songPath, const std::tm& localTime,

@@ -15,6 +15,11 @@ namespace melvo {
 // needs seconds for each keystroke in a line of megabytes.
 inline constexpr std::size_t kMaxViewerFileBytes = 4 << 20;
 inline constexpr std::size_t kMaxViewerLineBytes = 16 << 10;
+// The most lines the viewer opens a file with: the editor spends microseconds
+// and hundreds of bytes on each line, so a file of nothing but line breaks
+// within the size limit would take seconds and gigabytes. Songs have a few
+// thousand lines at the most.
+inline constexpr std::size_t kMaxViewerLines = 100'000;
 
 enum class LineEnding { CrLf, Lf, Cr };
 
@@ -40,13 +45,14 @@ SongText decodeSongText(std::string_view bytes);
 
 // The bytes to store for edited text: "\n" becomes the remembered line
 // ending, then the text is encoded; text the encoding cannot hold fails with
-// error 5 naming the first such character.
+// error 5 naming the first such character, and so does text whose bytes
+// would open as other text (error 5 naming why).
 std::string encodeSongText(std::string_view text, const SongTextFormat& format);
 
 // Reads a song file for the viewer. A file larger than kMaxViewerFileBytes
 // is refused before it is read, one with a line longer than
-// kMaxViewerLineBytes after (error 6, naming the file, the size and the
-// limit).
+// kMaxViewerLineBytes or more than kMaxViewerLines lines after (error 6,
+// naming the file, the size or count and the limit).
 SongText LoadSongTextFile(const std::string& path);
 
 // The backup name for a save at localTime: path + "." + "yyyymmddhhmmss",

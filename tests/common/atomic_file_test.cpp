@@ -123,6 +123,12 @@ TEST_F(ReplaceFileContents, AProgramKilledAtAnyStepLeavesNothingThatCouldPassFor
         EXPECT_FALSE(endsInTxt(name)) << name;
         EXPECT_LE(name.size(), 24u) << name;
       }
+      // The next write removes what the killed writer left, and nothing of
+      // a writer that still runs.
+      const std::string running = ".melvo-" + std::to_string(::getppid()) + "-abcdef.tmp";
+      folder.write(running, "");
+      replaceFileContents(file, "again");
+      EXPECT_EQ(test::namesIn(folder.path()), (test::Names{running, "song.txt"}));
     }
   }
 }

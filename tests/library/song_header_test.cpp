@@ -1,6 +1,8 @@
 #include "library/song_header.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -54,6 +56,19 @@ TEST(SongHeaderTest, AnswersEveryTagInAnyOrderExactlyAsGetTagValue) {
       ASSERT_EQ(prefixed, expected) << "round " << round << ", tag " << tag;
     }
   }
+}
+
+// A UTF-16 header is decoded as it is read: its tags come from a pipe
+// that holds nothing more, where reading ahead fails.
+TEST(SongHeaderTest, AUtf16HeaderIsReadOnlyAsFarAsItGoes) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+  const std::string utf16("\xFF\xFE#\0T\0:\0x\0\n\0a\0\n\0", 16);
+  ASSERT_EQ(::write(ends[1], utf16.data(), utf16.size()), static_cast<ssize_t>(utf16.size()));
+  SongHeader header(TextStream(ends[0], "pipe"));
+  EXPECT_EQ(header.tagValue("#T"), "x");
+  EXPECT_EQ(header.encoding(), TextEncoding::Utf16LeWithBom);
+  ::close(ends[1]);
 }
 
 }  // namespace

@@ -120,5 +120,26 @@ TEST(IniFile, AValueWithALineBreakIsNeverWritten) {
   EXPECT_EQ(readFile(ini), before);
 }
 
+TEST(IniFile, AWriteThatWouldPassTheReadLimitIsRefusedAndLeavesTheFile) {
+  TempFolder dir;
+  std::string full = "[Position]\r\nLeft=1\r\n[Pad]\r\n";
+  full += std::string(kMaxSettingsFileBytes - full.size() - 2, 'x') + "\r\n";
+  const std::string ini = dir.write("melvos.ini", full);
+  EXPECT_EQ(ReadIniValue(ini, "Position", "Left"), "1");
+  EXPECT_EQ(errorNumberOf([&] { WriteIniValue(ini, "Position", "FileWidth", "9300"); }), err::Overflow);
+  EXPECT_EQ(readFile(ini), full);
+}
+
+TEST(IniFile, WritingTheValueTheFileHoldsWritesNothing) {
+  TempFolder dir;
+  const std::string ini = dir.at("melvos.ini");
+  WriteIniValue(ini, "Position", "FileWidth", "9300");
+  struct stat first {}, after {};
+  ::stat(ini.c_str(), &first);
+  for (int i = 0; i < 3; ++i) WriteIniValue(ini, "Position", "FileWidth", "9300");
+  ::stat(ini.c_str(), &after);
+  EXPECT_EQ(after.st_ino, first.st_ino) << "the file was replaced";
+}
+
 }  // namespace
 }  // namespace melvo

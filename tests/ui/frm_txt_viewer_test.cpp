@@ -131,6 +131,17 @@ TEST_F(ViewerTest, TextTheEncodingCannotHoldIsRefusedAndNothingIsWritten) {
   EXPECT_TRUE(viewer->hasUnsavedEdits()) << "the user's text stays in the viewer";
 }
 
+TEST_F(ViewerTest, TextTypedAfterTheOddLastByteOfAUtf16SongIsRefusedNotGarbled) {
+  const std::string bytes("\xFF\xFE#\0A\0:\0x\0\r\0\n\0A", 15);
+  dir.write("songs/odd.txt", bytes);
+  viewer->openSong("odd.txt", dir.at("songs/odd.txt"));
+  type("hello");
+  EXPECT_FALSE(viewer->SaveSongText());
+  EXPECT_EQ(readFile(dir.at("songs/odd.txt")), bytes);
+  ASSERT_NE(messageBox("errorMessage"), nullptr);
+  EXPECT_TRUE(messageBox("errorMessage")->informativeText().contains("single byte"));
+}
+
 TEST_F(ViewerTest, SongRemovedBeforeTheSaveIsReportedAndTheTextKept) {
   type("edit");
   std::filesystem::remove(song);

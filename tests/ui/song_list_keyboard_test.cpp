@@ -189,6 +189,30 @@ TEST_F(SongListWorkTest, BrowseStartsInTheSongFolderAndADroppedFolderIsListed) {
   EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("dropped/"));
 }
 
+// Names that are not UTF-8 reach the desktop, the clipboard and back as
+// their exact bytes.
+TEST_F(SongListWorkTest, ANameThatIsNotUtf8IsDroppedCopiedAndOpenedByItsBytes) {
+  writeSong("caf\xE9/s\xE9.txt", "#ARTIST:Bytes");
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromEncoded(QByteArray::fromStdString("file://" + dir.path() + "/caf%E9"))});
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(&list(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+  QApplication::sendEvent(&list(), &drop);
+  waitForScan();
+  ASSERT_EQ(artists(), QStringList({"Bytes"}));
+  EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("caf\xE9/"));
+  selectRow(0);
+  list().findChild<QAction*>("mnuCopyPath")->trigger();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  EXPECT_EQ(copied->text(), QString::fromUtf8(dir.path() + "/caf\u00E9/s\u00E9.txt")) << "as the list shows it";
+  EXPECT_TRUE(copied->data("text/uri-list").contains("/caf%E9/s%E9.txt"));
+  list().findChild<QAction*>("mnuOpenFolder")->trigger();
+  ASSERT_EQ(openedUrls.size(), 1);
+  EXPECT_EQ(openedUrls[0].toEncoded().toStdString(), "file://" + dir.path() + "/caf%E9");
+}
+
 TEST_F(SongListWorkTest, EveryControlHasAnAccessibleName) {
   frame->txtViewer();
   frame->response();

@@ -88,9 +88,11 @@ TEST(SongTextFile, TheViewerRefusesFilesBeyondItsLimitsNamingFileSizeAndLimit) {
   const std::string huge = dir.write("huge.txt", "");
   std::filesystem::resize_file(huge, std::uintmax_t{100} << 30);
   const std::string longLine = dir.write("line.txt", "#TITLE:x\r\n" + std::string(kMaxViewerLineBytes + 1, 'a'));
+  const std::string manyLines = dir.write("lines.txt", std::string(kMaxViewerLines, '\n'));
   for (const auto& [path, size, limit] :
        {std::tuple(huge, std::string("107374182400"), kMaxViewerFileBytes),
-        std::tuple(longLine, std::to_string(kMaxViewerLineBytes + 1), kMaxViewerLineBytes)}) {
+        std::tuple(longLine, std::to_string(kMaxViewerLineBytes + 1), kMaxViewerLineBytes),
+        std::tuple(manyLines, std::to_string(kMaxViewerLines + 1) + " lines", kMaxViewerLines)}) {
     try {
       LoadSongTextFile(path);
       ADD_FAILURE() << path << " was opened";
@@ -108,6 +110,7 @@ TEST(SongTextFile, TheViewerRefusesFilesBeyondItsLimitsNamingFileSizeAndLimit) {
   }
   lines += std::string(kMaxViewerFileBytes - lines.size(), 'b');
   EXPECT_EQ(LoadSongTextFile(dir.write("largest.txt", lines)).bytes, lines);
+  EXPECT_NO_THROW(LoadSongTextFile(dir.write("most-lines.txt", std::string(kMaxViewerLines - 1, '\n'))));
 }
 
 // An access control list that lets user 1000 read besides the owner, the

@@ -133,6 +133,7 @@ Validation validate(BenchWindow& window, int checked) {
   const auto start = Clock::now();
   const GapMeter gaps;
   window.list().validateTags();
+  while (window.list().isValidating()) QApplication::processEvents();
   return {millisecondsSince(start), gaps.longestMilliseconds()};
 }
 

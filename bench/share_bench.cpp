@@ -1,10 +1,11 @@
 // Times a library on a slow network share. A generated library is mounted
-// through a FUSE pass-through of this benchmark's own (SlowShare) that makes
+// through a FUSE pass-through of the project's own (test::SlowShare) that makes
 // every operation wait, 1 ms by default, as a round trip to another machine
 // does. In the same run it times the plain walk that reads each header once,
 // one request at a time (the least a scan that waits for every request
 // costs), and against it the core scan and the window scan of the same
-// share. Mounting needs root or FUSE permission; without it the benchmark
+// share; then Validate # Tags of every song in the window, against
+// validating one song at a time. Mounting needs root or FUSE permission; without it the benchmark
 // says so and ends.
 //
 //   share_bench [songs] [delay in microseconds]      (default 10000 1000)
@@ -15,19 +16,21 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "figure_table.h"
 #include "library/folder_scan.h"
 #include "plain_walk.h"
-#include "slow_share.h"
 #include "song_library.h"
 #include "support/recording_rows.h"
+#include "support/slow_share.h"
 #include "support/temp_folder.h"
 
 #ifdef MELVO_SHARE_BENCH_WINDOW
 #include <QApplication>
 
 #include "bench_window.h"
+#include "library/validate_song_tags.h"
 #include "ui/song_list_model.h"
 #endif
 
@@ -44,16 +47,38 @@ std::string rowCountNote(std::size_t rows, int songs) {
 }
 
 #ifdef MELVO_SHARE_BENCH_WINDOW
-void measureWindowScan(const std::string& scratch, const std::string& library, const std::string& size, int songs,
-                       double floor) {
+// Validates every song one at a time, the least a validation that waits for
+// every request costs.
+double validateOneAtATime(const std::vector<std::string>& songs) {
+  struct Discarded : melvo::ReportText {
+    void clear() override {}
+    void append(const std::string&) override {}
+  } report;
+  return milliseconds([&] {
+    for (const std::string& song : songs) melvo::ValidateSongTags(song, report);
+  });
+}
+
+void measureWindow(const std::string& scratch, const std::string& library, const std::string& size, int songs,
+                   double floor) {
   melvo::bench::BenchWindow window(scratch);
   const double scan = milliseconds([&] {
     window.list().setSongFolder(library);
     melvo::bench::waitWhileScanning(window.list());
   });
-  const auto rows = static_cast<std::size_t>(window.list().model().rowCount());
+  melvo::SongListModel& model = window.list().model();
+  const auto rows = static_cast<std::size_t>(model.rowCount());
   melvo::bench::printFigure("window scan through the share, " + size + rowCountNote(rows, songs) + " (vs walk)", scan,
                             "ms", floor);
+  std::vector<std::string> paths;
+  for (int row = 0; row < model.rowCount(); ++row) paths.push_back(model.songFilePath(row));
+  model.setAllChecked(true);
+  const double validation = milliseconds([&] {
+    window.list().validateTags();
+    while (window.list().isValidating()) QApplication::processEvents();
+  });
+  melvo::bench::printFigure("Validate # Tags through the share, " + size + " (vs one song at a time)", validation,
+                            "ms", validateOneAtATime(paths));
 }
 #endif
 
@@ -71,7 +96,7 @@ int main(int argc, char** argv) {
   const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);
   const std::string mountPoint = scratch.path() + "/share";
   std::filesystem::create_directory(mountPoint);
-  const melvo::bench::SlowShare share(library, mountPoint, delay);
+  const melvo::test::SlowShare share(library, mountPoint, delay);
   if (!share.mounted()) {
     std::printf("share_bench: not run: %s\n", share.error().c_str());
     return 0;
@@ -86,7 +111,7 @@ int main(int argc, char** argv) {
   melvo::bench::printFigure(
       "core scan through the share, " + size + rowCountNote(rows.rows.size(), songs) + " (vs walk)", scan, "ms", floor);
 #ifdef MELVO_SHARE_BENCH_WINDOW
-  measureWindowScan(scratch.path(), mountPoint, size, songs, floor);
+  measureWindow(scratch.path(), mountPoint, size, songs, floor);
 #endif
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "library/frm_response.h"
 
+#include <QCloseEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -67,6 +68,17 @@ void frmResponse::placeOnActivation() {
 void frmResponse::resizeEvent(QResizeEvent* event) {
   MdiChild::resizeEvent(event);
   setGeometryTwips(*m_txtResponse, 0, 0, widthTwips() - 100, heightTwips() - 400);
+}
+
+void frmResponse::closeEvent(QCloseEvent* event) {
+  emit closing();
+  MdiChild::closeEvent(event);
+}
+
+ResponseReport::~ResponseReport() { QObject::disconnect(m_closing); }
+
+void ResponseReport::whenClosed(std::function<void()> closed) {
+  if (m_window) m_closing = QObject::connect(m_window, &frmResponse::closing, m_window, std::move(closed));
 }
 
 void ResponseReport::clear() {

@@ -27,8 +27,13 @@ class frmResponse : public MdiChild {
   void appendReport(const QString& text);
   QString reportText() const;
 
+ signals:
+  // The user closes the window.
+  void closing();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void placeOnActivation();
@@ -42,14 +47,17 @@ class frmResponse : public MdiChild {
 class ResponseReport : public ValidationReport {
  public:
   explicit ResponseReport(frmResponse& window) : m_window(&window) {}
+  ~ResponseReport() override;
   void clear() override;
   void append(const std::string& utf8Text) override;
   void show() override;
   void flush() override;
+  void whenClosed(std::function<void()> closed) override;
 
  private:
   QPointer<frmResponse> m_window;
   QString m_pending;
+  QMetaObject::Connection m_closing;
 };
 
 }  // namespace melvo

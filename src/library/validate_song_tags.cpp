@@ -1,5 +1,6 @@
 #include "library/validate_song_tags.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "common/runtime_error.h"
 #include "common/text_codec.h"
 #include "export/string_builder.h"
+#include "library/ordered_reads.h"
 #include "library/song_file_tools.h"
 
 namespace melvo {
@@ -47,7 +49,31 @@ ReportedTags readReportedTags(const std::string& songFile) {
 
 }  // namespace
 
-void ValidateSongTags(const std::string& songFile, ReportText& report) {
+void ValidateSongTags(const std::string& songFile, ReportText& report) { report.append(validationBlockOf(songFile)); }
+
+void ValidateSongsInOrder(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
+                          const std::function<bool(SongValidation&&)>& take) {
+  const auto validate = [&songs](std::size_t index) {
+    SongValidation outcome;
+    try {
+      outcome.block = validationBlockOf(songs[index]);
+    } catch (const RuntimeError& failure) {
+      outcome.error = failure;
+    } catch (const std::exception& failure) {
+      outcome.error = RuntimeError(err::DeviceIo, failure.what());
+    }
+    return outcome;
+  };
+  // A song's validation reads its header and looks up four files: five
+  // times a scan's read of a song.
+  const SlowStart slowStart{readAhead.slowRead * 5, readAhead.slowReadsToStart};
+  OrderedReads<SongValidation> reads(songs.size(), validate, readAhead.workers,
+                                     static_cast<std::size_t>(std::max(1, readAhead.window)), slowStart);
+  while (!reads.done() && take(reads.take())) {
+  }
+}
+
+std::string validationBlockOf(const std::string& songFile) {
   const ReportedTags tags = readReportedTags(songFile);
   cStringBuilder block;
   const auto shown = [&tags](const std::string& value) {
@@ -59,7 +85,7 @@ void ValidateSongTags(const std::string& songFile, ReportText& report) {
     block.Append((MediaFileExists(songFile, value) ? tag + ": Exists" : "=== " + tag + ": Missing ===") +
                  std::string(kLineEnd));
   }
-  report.append(std::string(kLineEnd) + block.ToString());
+  return std::string(kLineEnd) + block.ToString();
 }
 
 }  // namespace melvo

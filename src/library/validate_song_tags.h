@@ -1,6 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "common/runtime_error.h"
+#include "library/folder_scan.h"
 
 namespace melvo {
 
@@ -17,5 +23,21 @@ class ReportText {
 // step, so a song that fails part-way adds nothing. The values and errors
 // are those of six GetTagValue calls.
 void ValidateSongTags(const std::string& songFile, ReportText& report);
+
+// What ValidateSongTags appends for a song: CR LF and its block.
+std::string validationBlockOf(const std::string& songFile);
+
+// A song's validation: its block, or the error that stopped it.
+struct SongValidation {
+  std::string block;
+  std::optional<RuntimeError> error;
+};
+
+// Validates songs in their order, reading them ahead on worker threads
+// (their headers and media files) once reads turn out slow, so that a
+// network share has many requests in flight; each song's outcome goes to
+// take on the calling thread, in order, until take returns false.
+void ValidateSongsInOrder(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
+                          const std::function<bool(SongValidation&&)>& take);
 
 }  // namespace melvo

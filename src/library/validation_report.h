@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "library/validate_song_tags.h"
 
 namespace melvo {
@@ -12,6 +14,9 @@ class ValidationReport : public ReportText {
   virtual void show() = 0;
   // Hands the text collected since the last flush to the window.
   virtual void flush() = 0;
+  // Calls closed when the user closes the report window; not after this
+  // object is gone.
+  virtual void whenClosed(std::function<void()> closed) = 0;
 };
 
 }  // namespace melvo

@@ -210,6 +210,7 @@ Child* frmMain::childWindow(QPointer<Child>& slot, Arguments&&... arguments) {
 
 void frmMain::connectSongList(frmFileList& list) {
   connect(&list, &frmFileList::statusChanged, m_scanStatus, &ScanStatusBar::showStatus);
+  connect(m_scanStatus, &ScanStatusBar::stopRequested, &list, &frmFileList::stopWork);
   connect(&list, &frmFileList::helpRequested, this, &frmMain::ShowHelp);
   connect(&list, &frmFileList::openSongRequested, this,
           [this](const QString& fileName, const std::string& path) { txtViewer()->openSong(fileName, path); });
@@ -331,9 +332,15 @@ void frmMain::ExitProgram() {
 
 void frmMain::finishExit() {
   if (m_exiting) return;
+  beginExit();
+  close();
+}
+
+// Long work ends with the program: nothing of it reaches a window any more.
+void frmMain::beginExit() {
   m_exiting = true;
   m_placement->save();
-  close();
+  if (m_fileList) m_fileList->cancelWork();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -343,10 +350,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     ExitProgram();
     return;
   }
-  if (!m_exiting) {
-    m_exiting = true;
-    m_placement->save();
-  }
+  if (!m_exiting) beginExit();
   QMainWindow::closeEvent(event);
 }
 

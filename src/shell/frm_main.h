@@ -75,6 +75,7 @@ class frmMain : public QMainWindow, private ChildHost {
   void load();
   void applyResizeRules();
   void finishExit();
+  void beginExit();
   void onToolbarClick(QAction* button);
   void createFilterField();
   void exportSongList();

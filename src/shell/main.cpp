@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QFile>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/runtime_error.h"
@@ -7,6 +9,7 @@
 #include "settings/settings_store.h"
 #include "shell/desktop_services.h"
 #include "shell/frm_main.h"
+#include "shell/window_system/background_job.h"
 
 namespace {
 
@@ -21,10 +24,8 @@ melvo::SettingsStore settingsFor(const std::string& programFolder) {
   }
 }
 
-}  // namespace
-
 // Creates the frame and shows it; the frame's load does the rest.
-int main(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Melvo Studio"));
   QApplication::setDesktopFileName(QStringLiteral("melvo-studio"));
@@ -33,4 +34,18 @@ int main(int argc, char* argv[]) {
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->show();
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const int status = run(argc, argv);
+  // Work cancelled at the exit stops at its next file, at once. A thread
+  // blocked in a file system that stopped answering never may: the program
+  // ends without it, and without the clean-up it could still be using.
+  if (!melvo::WorkThreads::waitUntilNoneAlive(std::chrono::milliseconds(100))) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

@@ -50,8 +50,7 @@ frmFileList::frmFileList(ChildHost& host, ReportOpener openReport)
   m_sortKeyWork = new QTimer(this);
   m_sortKeyWork->setInterval(0);
   connect(m_sortKeyWork, &QTimer::timeout, this, &frmFileList::precomputeSortKeys);
-  m_work = new SongListWork(
-      *m_model, [this] { return m_closing || this->host().isExiting(); }, this);
+  m_work = new SongListWork(*m_model, this);
   connectWork();
 }
 
@@ -149,6 +148,14 @@ void frmFileList::createMenus() {
   rescan->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(rescan, &QAction::triggered, this, [this] { setSongFolder(m_folder); });
   addAction(rescan);
+
+  // Esc stops the scan or the validation that runs.
+  auto* stop = new QAction(QStringLiteral("Stop"), this);
+  stop->setObjectName(QStringLiteral("mnuStop"));
+  stop->setShortcut(Qt::Key_Escape);
+  stop->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(stop, &QAction::triggered, this, &frmFileList::stopWork);
+  addAction(stop);
 }
 
 // The right button's menu: the row under the pointer, then all rows.
@@ -211,11 +218,21 @@ void frmFileList::setSongFolder(const std::string& folder) {
 
 bool frmFileList::isScanning() const { return m_work->isScanning(); }
 
+bool frmFileList::isValidating() const { return m_work->isValidating(); }
+
+void frmFileList::stopWork() { m_work->stop(); }
+
+void frmFileList::cancelWork() { m_work->cancel(); }
+
 const std::vector<SkippedItem>& frmFileList::skippedItems() const { return m_work->skippedItems(); }
 
 SongListStatus frmFileList::status() const {
-  return {m_model->rowCount(), m_model->songCount(), m_model->checkedCount(),
-          m_model->isFiltered(), isScanning(), m_work->skippedItems()};
+  SongListStatus status{m_model->rowCount(), m_model->songCount(), m_model->checkedCount(),
+                        m_model->isFiltered(), isScanning(), m_work->skippedItems()};
+  status.scanStopped = m_work->scanStopped();
+  status.validated = m_work->songsValidated();
+  status.toValidate = m_work->songsToValidate();
+  return status;
 }
 
 void frmFileList::reportStatus() { emit statusChanged(status()); }
@@ -261,7 +278,7 @@ void frmFileList::precomputeSortKeys() {
 }
 
 void frmFileList::closeEvent(QCloseEvent* event) {
-  m_closing = true;
+  m_work->cancel();
   MdiChild::closeEvent(event);
 }
 
@@ -346,7 +363,7 @@ void frmFileList::dropEvent(QDropEvent* event) {
 
 void frmFileList::validateTags() {
   if (m_work->isValidating()) return;
-  const std::unique_ptr<ValidationReport> report = m_openReport();
+  std::unique_ptr<ValidationReport> report = m_openReport();
   report->clear();
   std::vector<std::string> songs;
   for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -354,7 +371,7 @@ void frmFileList::validateTags() {
   }
   if (songs.empty()) return;
   report->show();
-  m_work->validate(songs, *report);
+  m_work->validate(std::move(songs), std::move(report));
 }
 
 }  // namespace melvo

@@ -35,6 +35,9 @@ struct SongListStatus {
   bool filtered = false;  // a filter is set
   bool scanning = false;
   std::vector<SkippedItem> skipped;
+  bool scanStopped = false;  // the user stopped the last scan
+  int validated = 0;         // songs validated so far
+  int toValidate = 0;        // songs a running validation validates; 0 when none runs
 };
 
 // The song list window: the folder field, Browse, and the list of every
@@ -54,7 +57,15 @@ class frmFileList : public MdiChild {
   // Puts a folder (bytes) into the folder field, which empties the list and
   // scans the folder.
   void setSongFolder(const std::string& folder);
+  // From the request until the last row is in the list.
   bool isScanning() const;
+  // From the request until the last block is in the report.
+  bool isValidating() const;
+  // Stops the scan or validation that runs, keeping what it listed or
+  // reported so far (Esc).
+  void stopWork();
+  // Nothing more of the running work reaches a window (the program exits).
+  void cancelWork();
   const std::vector<SkippedItem>& skippedItems() const;
   SongListStatus status() const;
 
@@ -116,7 +127,6 @@ class frmFileList : public MdiChild {
   QAction* m_mnuHelp = nullptr;
   QTimer* m_sortKeyWork = nullptr;
   std::string m_folder;
-  bool m_closing = false;
 };
 
 }  // namespace melvo

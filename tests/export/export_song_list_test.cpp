@@ -99,7 +99,7 @@ TEST_F(ExportTest, WithTheSongListClosedTheExportWaitsForItsNewScan) {
   list().close();
   settle();
   exportList();
-  waitForScan();
+  waitForWork();
   settle();
   EXPECT_EQ(readFile(target), kThreeSongs);
 }
@@ -120,7 +120,7 @@ TEST_F(ExportTest, EachExportReplacesTheFileBeforeIt) {
   exportList();
   EXPECT_EQ(readFile(target), kThreeSongs);
   list().setSongFolder(dir.makeFolder("empty") + "/");
-  waitForScan();
+  waitForWork();
   exportList();
   EXPECT_EQ(readFile(target), kEmptyDocument);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.at("out")), fs::directory_iterator()), 1)

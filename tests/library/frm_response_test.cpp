@@ -46,7 +46,7 @@ TEST_F(ReportWindowTest, RestoredAfterAMaximisedValidationItIsPlacedByItsRule) {
   settle();
   writeSong("songs/a.txt", "#ARTIST:A\r\n#TITLE:T");
   list().setSongFolder(dir.at("songs/"));
-  waitForScan();
+  waitForWork();
   list().model().setAllChecked(true);
   list().showMaximized();
   list().validateTags();

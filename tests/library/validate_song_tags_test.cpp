@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/runtime_error.h"
 #include "library/song_file_tools.h"
@@ -75,6 +76,39 @@ TEST(ValidateSongTagsTest, AMissingSongHasEmptyValuesAndAFailingSongAddsNothing)
     EXPECT_TRUE(failure.description().starts_with(kLibraryErrorPrefix));
   }
   EXPECT_EQ(report.text, before);
+}
+
+// Read by eight workers at once, the blocks and failures still come in the
+// songs' order, and taking fewer stops the reads.
+TEST(ValidateSongTagsTest, ValidatingInOrderOnWorkersGivesWhatOneAtATimeGives) {
+  test::TempFolder dir;
+  std::vector<std::string> songs;
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "s" + std::to_string(i);
+    songs.push_back(i % 7 == 0 ? dir.at(name + "/missing.txt")
+                               : dir.write(name + "/song.txt", "#ARTIST:" + name + "\r\n#MP3:a.mp3\r\n"));
+    if (i % 3 == 0) dir.write(name + "/a.mp3", "");
+  }
+  songs.push_back(dir.write("bad/song.txt", "#" + std::string(300, 'x') + ":y\r\n#ARTIST" + std::string(300, 'x')));
+  RecordingReport oneAtATime;
+  for (const std::string& song : songs) {
+    try {
+      ValidateSongTags(song, oneAtATime);
+    } catch (const RuntimeError& failure) {
+      oneAtATime.append("failed: " + failure.description());
+    }
+  }
+  RecordingReport inOrder;
+  const ReadAheadOptions workers{.workers = 8, .window = 16, .slowRead = {}, .slowReadsToStart = 1};
+  ValidateSongsInOrder(songs, workers, [&](SongValidation&& song) {
+    inOrder.append(song.error ? "failed: " + song.error->description() : song.block);
+    return true;
+  });
+  EXPECT_EQ(inOrder.text, oneAtATime.text);
+
+  int taken = 0;
+  ValidateSongsInOrder(songs, workers, [&](SongValidation&&) { return ++taken < 10; });
+  EXPECT_EQ(taken, 10);
 }
 
 }  // namespace

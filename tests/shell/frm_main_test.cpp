@@ -145,7 +145,7 @@ TEST_F(FrameTest, ToolbarHidesAndShowsTheSongListAndReloadsAClosedOne) {
   settle();
   EXPECT_EQ(frame.existingFileList(), nullptr);
   clickToolbar(frame, "ShowSongFileList");
-  waitForScan();
+  waitForWork();
   ASSERT_NE(frame.existingFileList(), nullptr);
   EXPECT_EQ(list().model().rowCount(), 1);
   EXPECT_FALSE(list().model().rowAt(0).checked);

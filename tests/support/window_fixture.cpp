@@ -3,22 +3,21 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <chrono>
+#include <thread>
 
 #include "settings/ini_file.h"
-#include "shell/window_system/throttled_yield.h"
+#include "shell/window_system/background_job.h"
 #include "ui/frm_file_list.h"
 #include "ui/song_list_work.h"
 
 namespace melvo::test {
 
-WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) {
-  ThrottledYield::setInterval(0);
-  SongListWork::setReadAhead(kTestReadAhead);
-}
+WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) { SongListWork::setReadAhead(kTestReadAhead); }
 
 WindowTest::~WindowTest() {
   frame.reset();
-  ThrottledYield::setInterval(30);
+  EXPECT_TRUE(WorkThreads::waitUntilNoneAlive(std::chrono::seconds(60))) << "work of this test still runs";
   SongListWork::setReadAhead({});
 }
 
@@ -34,15 +33,26 @@ frmMain& WindowTest::start() {
   services.openUrl = [this](const QUrl& url) { openedUrls << url; };
   frame = std::make_unique<frmMain>(services, SettingsStore(iniPath));
   frame->show();
-  waitForScan();
+  waitForWork();
   return *frame;
 }
 
-void WindowTest::waitForScan() {
-  settle();
-  while (frame && frame->existingFileList() && frame->existingFileList()->isScanning()) {
+bool WindowTest::waitUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condition() && std::chrono::steady_clock::now() < deadline) {
     QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  return condition();
+}
+
+void WindowTest::waitForWork() {
+  settle();
+  EXPECT_TRUE(waitUntil([this] {
+    const frmFileList* list = frame ? frame->existingFileList() : nullptr;
+    return !(list && (list->isScanning() || list->isValidating())) && WorkThreads::alive() == 0;
+  })) << "the work did not end";
+  settle();
 }
 
 frmFileList& WindowTest::list() { return *frame->fileList(); }

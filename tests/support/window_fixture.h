@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,11 @@ class WindowTest : public ::testing::Test {
   ~WindowTest() override;
 
   frmMain& start();
-  void waitForScan();
+  // Runs the event loop until the song list's scan and validation have
+  // ended and no thread of long work is left.
+  void waitForWork();
+  // Runs the event loop until condition holds (at most 60 s); whether it does.
+  bool waitUntil(const std::function<bool()>& condition);
   // Runs pending events, including the deletion of closed windows.
   void settle();
   frmFileList& list();

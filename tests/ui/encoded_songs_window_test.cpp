@@ -29,6 +29,7 @@ TEST_F(EncodedSongsWindowTest, EveryWindowShowsEachSongInItsEncodingAndSavesItUn
   ASSERT_EQ(model.rowCount(), static_cast<int>(songs.size()));
   model.setAllChecked(true);
   list().validateTags();
+  waitForWork();
   savedFileName = QString::fromStdString(dir.at("list.html"));
   frame->findChild<QAction*>("ExportSongList")->trigger();
   const std::string page = test::readFile(dir.at("list.html"));

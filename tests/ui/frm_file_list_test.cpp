@@ -48,7 +48,10 @@ class SongListTest : public test::WindowTest {
 
   void check(int row) { list().model().setData(list().model().index(row, 0), Qt::Checked, Qt::CheckStateRole); }
 
-  void trigger(const char* action) { list().findChild<QAction*>(action)->trigger(); }
+  void trigger(const char* action) {
+    list().findChild<QAction*>(action)->trigger();
+    waitForWork();
+  }
 
   QString status() { return frame->statusBar()->findChild<QLabel*>("scanStatus")->text(); }
 
@@ -106,7 +109,7 @@ TEST_F(SongListTest, BrowseStoresTheFolderWithASeparatorAndCancelChangesNothing)
   startIn(dir.at("other/"));
   pickedFolder = QString::fromStdString(dir.at("songs"));
   QTest::mouseClick(list().findChild<QPushButton*>("btnBrowse"), Qt::LeftButton);
-  waitForScan();
+  waitForWork();
   EXPECT_EQ(pickerPrompt, "Select Song Folder:");
   EXPECT_EQ(list().findChild<QLineEdit*>("txtSongFolder")->text(), QString::fromStdString(dir.at("songs/")));
   EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("songs/"));
@@ -115,7 +118,7 @@ TEST_F(SongListTest, BrowseStoresTheFolderWithASeparatorAndCancelChangesNothing)
   pickedFolder.clear();
   list().model().setAllChecked(true);
   list().browse();
-  waitForScan();
+  waitForWork();
   EXPECT_EQ(pickerCalls, 2);
   EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("songs/"));
   ASSERT_EQ(list().model().rowCount(), 1);
@@ -129,7 +132,7 @@ TEST_F(SongListTest, AFolderWhoseNameHoldsALineBreakIsScannedButNotRemembered) {
   const std::string before = test::readFile(iniPath);
   pickedFolder = QString::fromStdString(folder);
   list().browse();
-  waitForScan();
+  waitForWork();
   EXPECT_EQ(list().model().rowCount(), 1);
   ASSERT_NE(messageBox("errorMessage"), nullptr);
   EXPECT_TRUE(messageBox("errorMessage")->text().contains("cannot be remembered"));
@@ -147,7 +150,7 @@ TEST_F(SongListTest, SelectAllThenANewFolderGivesUncheckedRows) {
   EXPECT_FALSE(list().model().rowAt(0).checked || list().model().rowAt(1).checked);
   trigger("mnuSelectAll");
   list().setSongFolder(dir.at("other/"));
-  waitForScan();
+  waitForWork();
   ASSERT_EQ(list().model().rowCount(), 1);
   EXPECT_FALSE(list().model().rowAt(0).checked);
 }
@@ -273,7 +276,7 @@ TEST_F(SongListTest, MissingFolderIsReportedAndTheListStaysUsable) {
   EXPECT_TRUE(messageBox("errorMessage")->informativeText().contains("nowhere"));
   writeSong("songs/a.txt", "#ARTIST:A");
   list().setSongFolder(dir.at("songs/"));
-  waitForScan();
+  waitForWork();
   EXPECT_EQ(list().model().rowCount(), 1);
 }
 
@@ -288,7 +291,7 @@ class ScanInterruptionTest : public SongListTest {
   void duringScan(std::function<void()> action) {
     list().setSongFolder(dir.at("big/"));
     QTimer::singleShot(0, frame.get(), std::move(action));
-    waitForScan();
+    waitForWork();
   }
 };
 

@@ -4,13 +4,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "common/runtime_error.h"
 #include "library/frm_response.h"
@@ -19,6 +19,7 @@
 #include "ui/frm_file_list.h"
 #include "ui/frm_txt_viewer.h"
 #include "ui/song_list_model.h"
+#include "ui/song_list_work.h"
 
 namespace melvo {
 namespace {
@@ -44,9 +45,12 @@ class HostileLibraryTest : public test::WindowTest {
   void scanTheLibrary() {
     test::Unprivileged nobody;
     pickedFolder = QString::fromStdString(lib);
+    SongListWork::setStepHook([this, removed = false]() mutable {
+      if (!std::exchange(removed, true)) library->removeVanishingItems();
+    });
     QTest::mouseClick(list().findChild<QPushButton*>("btnBrowse"), Qt::LeftButton);
-    QTimer::singleShot(0, frame.get(), [this] { library->removeVanishingItems(); });
-    waitForScan();
+    waitForWork();
+    SongListWork::setStepHook({});
   }
 
   // Every row is a song of the library with its values, byte for byte, and
@@ -112,6 +116,7 @@ TEST_F(HostileLibraryTest, EveryItemIsListedOrSkippedAndValidationAndExportGoOnP
   const int rows = list().model().rowCount();
   list().findChild<QAction*>("mnuSelectAll")->trigger();
   list().findChild<QAction*>("mnuValidateTags")->trigger();
+  waitForWork();
   QMessageBox* failure = messageBox("errorMessage");
   ASSERT_NE(failure, nullptr);
   EXPECT_TRUE(failure->text().contains("1 checked song"));
@@ -135,7 +140,7 @@ TEST_F(HostileLibraryTest, EveryItemIsListedOrSkippedAndValidationAndExportGoOnP
   writeSong("small/one.txt", "#ARTIST:Small");
   pickedFolder = QString::fromStdString(dir.at("small"));
   QTest::mouseClick(list().findChild<QPushButton*>("btnBrowse"), Qt::LeftButton);
-  waitForScan();
+  waitForWork();
   ASSERT_EQ(list().model().rowCount(), 1);
   EXPECT_EQ(list().model().rowAt(0).values[SongListModel::Artist], "Small");
   EXPECT_TRUE(list().skippedItems().empty());

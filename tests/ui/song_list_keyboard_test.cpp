@@ -67,7 +67,7 @@ TEST_F(SongListWorkTest, TypedWordsFilterTheRowsIgnoringCaseAndAccentsUntilEscCl
   writeSong("other/d.txt", "#ARTIST:Ren\xC3\xA9" "e Again\r\n#TITLE:Caf\xC3\xA9 Noir");
   writeSong("other/e.txt", "#ARTIST:Nobody\r\n#TITLE:Else");
   list().setSongFolder(dir.at("other/"));
-  waitForScan();
+  waitForWork();
   EXPECT_EQ(artists(), QStringList({QString::fromUtf8("Ren\u00E9e Again")}));
   EXPECT_EQ(status(), "1 of 2 songs");
 
@@ -83,6 +83,7 @@ TEST_F(SongListWorkTest, SelectAllValidationAndExportTakeTheShownRowsOnly) {
   list().findChild<QAction*>("mnuSelectAll")->trigger();
   EXPECT_EQ(status(), QString::fromUtf8("1 of 3 songs \u00B7 1 checked"));
   list().validateTags();
+  waitForWork();
   EXPECT_EQ(frame->response()->reportText().count("#ARTIST: "), 1);
   EXPECT_TRUE(frame->response()->reportText().contains("Juniper Vale"));
 
@@ -113,7 +114,7 @@ TEST_F(SongListWorkTest, TheListWorksFromTheKeyboard) {
   writeSong("songs/new.txt", "#ARTIST:Added");
   view().setFocus();
   QTest::keyClick(&view(), Qt::Key_F5);
-  waitForScan();
+  waitForWork();
   EXPECT_EQ(list().model().rowCount(), 4);
 
   // The toolbar's keys work with another child active, and its tips say so.
@@ -184,7 +185,7 @@ TEST_F(SongListWorkTest, BrowseStartsInTheSongFolderAndADroppedFolderIsListed) {
   ASSERT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &folder, Qt::LeftButton, {});
   QApplication::sendEvent(&list(), &drop);
-  waitForScan();
+  waitForWork();
   EXPECT_EQ(artists(), QStringList({"Dropped"}));
   EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("dropped/"));
 }
@@ -200,7 +201,7 @@ TEST_F(SongListWorkTest, ANameThatIsNotUtf8IsDroppedCopiedAndOpenedByItsBytes) {
   ASSERT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, {});
   QApplication::sendEvent(&list(), &drop);
-  waitForScan();
+  waitForWork();
   ASSERT_EQ(artists(), QStringList({"Bytes"}));
   EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("caf\xE9/"));
   selectRow(0);

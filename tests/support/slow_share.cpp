@@ -3,15 +3,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <fuse3/fuse.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <string_view>
 #include <cstring>
 #include <thread>
 
-namespace melvo::bench {
+namespace melvo::test {
 
 namespace {
 
@@ -19,13 +23,35 @@ namespace {
 struct Source {
   std::string root;
   std::chrono::microseconds delay;
+  std::string hangingName;
+  std::mutex mutex;
+  std::condition_variable released;
+  int hanging = 0;
+  bool stopping = false;
 };
+
+Source& sourceOfRequest() { return *static_cast<Source*>(fuse_get_context()->private_data); }
 
 // The source path of a path in the share, after the round trip.
 std::string sourcePath(const char* path) {
-  const auto& source = *static_cast<const Source*>(fuse_get_context()->private_data);
+  const Source& source = sourceOfRequest();
   std::this_thread::sleep_for(source.delay);
   return source.root + path;
+}
+
+// A read of a hanging file waits until the share goes, or until the
+// process reading is killed: a network file system in the kernel lets a
+// killed process go, and so does this one (it honours interrupts).
+// Returns whether it hung.
+bool hangIfAsked(const char* path) {
+  Source& source = sourceOfRequest();
+  const std::string_view name(path);
+  if (source.hangingName.empty() || !name.ends_with("/" + source.hangingName)) return false;
+  std::unique_lock lock(source.mutex);
+  ++source.hanging;
+  while (!source.stopping && fuse_interrupted() == 0) source.released.wait_for(lock, std::chrono::milliseconds(10));
+  --source.hanging;
+  return true;
 }
 
 void* init(fuse_conn_info*, fuse_config* config) {
@@ -34,6 +60,12 @@ void* init(fuse_conn_info*, fuse_config* config) {
   config->negative_timeout = 0;
   config->direct_io = 1;
   config->use_ino = 1;
+  // A request whose process is killed is interrupted (see hangIfAsked): the
+  // library tells its thread with SIGUSR1, which must not end this process.
+  config->intr = 1;
+  struct sigaction ignored {};
+  ignored.sa_handler = [](int) {};
+  ::sigaction(SIGUSR1, &ignored, nullptr);
   return fuse_get_context()->private_data;
 }
 
@@ -70,6 +102,7 @@ int open(const char* path, fuse_file_info* file) {
 
 int read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* file) {
   sourcePath(path);
+  if (hangIfAsked(path)) return -EINTR;
   const ssize_t got = ::pread(static_cast<int>(file->fh), buffer, size, offset);
   return got < 0 ? -errno : static_cast<int>(got);
 }
@@ -100,8 +133,12 @@ struct SlowShare::Server {
   std::thread loop{};
 };
 
-SlowShare::SlowShare(const std::string& source, const std::string& mountPoint, std::chrono::microseconds delay)
-    : m_server(std::make_unique<Server>(Server{{source, delay}})) {
+SlowShare::SlowShare(const std::string& source, const std::string& mountPoint, std::chrono::microseconds delay,
+                     const std::string& hangingName)
+    : m_server(std::make_unique<Server>()) {
+  m_server->source.root = source;
+  m_server->source.delay = delay;
+  m_server->source.hangingName = hangingName;
   char program[] = "slow_share";
   char option[] = "-o";
   char readOnly[] = "ro,fsname=slow_share";
@@ -129,7 +166,17 @@ SlowShare::SlowShare(const std::string& source, const std::string& mountPoint, s
   });
 }
 
+int SlowShare::hangingReads() const {
+  const std::lock_guard lock(m_server->source.mutex);
+  return m_server->source.hanging;
+}
+
 SlowShare::~SlowShare() {
+  {
+    const std::lock_guard lock(m_server->source.mutex);
+    m_server->source.stopping = true;
+  }
+  m_server->source.released.notify_all();
   if (m_server->session == nullptr) return;
   if (m_mounted) {
     fuse_exit(m_server->session);
@@ -139,4 +186,4 @@ SlowShare::~SlowShare() {
   fuse_destroy(m_server->session);
 }
 
-}  // namespace melvo::bench
+}  // namespace melvo::test

@@ -1,0 +1,89 @@
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <memory>
+
+#include "library/frm_response.h"
+#include "settings/ini_file.h"
+#include "support/gate.h"
+#include "support/window_fixture.h"
+#include "ui/frm_file_list.h"
+#include "ui/song_list_model.h"
+#include "ui/song_list_work.h"
+
+namespace melvo {
+namespace {
+
+// Long work seen while it runs: a gate holds its thread at a known step.
+class LongWorkTest : public test::WindowTest {
+ protected:
+  void SetUp() override {
+    for (int i = 10; i < 40; ++i) writeSong("songs/" + std::to_string(i) + ".txt", "#ARTIST:A" + std::to_string(i));
+    WriteIniValue(iniPath, "Folders", "LastSongFolder", dir.at("songs/"));
+    start();
+  }
+  void TearDown() override {
+    gate->open();
+    waitForWork();
+    SongListWork::setStepHook({});
+  }
+  // The work that starts next waits at the given step.
+  test::Gate& holdAtStep(int step) {
+    if (gate) gate->open();
+    gate = std::make_shared<test::Gate>(step);
+    SongListWork::setStepHook([held = gate] { held->step(); });
+    return *gate;
+  }
+  QString status() { return frame->statusBar()->findChild<QLabel*>("scanStatus")->text(); }
+  QProgressBar& progress() { return *frame->statusBar()->findChild<QProgressBar*>("workProgress"); }
+  QToolButton& stop() { return *frame->statusBar()->findChild<QToolButton*>("btnStop"); }
+
+  std::shared_ptr<test::Gate> gate;
+};
+
+TEST_F(LongWorkTest, AScanShowsItsProgressAndEscStopsItKeepingItsRows) {
+  test::Gate& gate = holdAtStep(5);
+  list().setSongFolder(dir.at("songs/"));
+  ASSERT_TRUE(waitUntil([&] { return gate.reached() && list().model().rowCount() == 5; }));
+  EXPECT_TRUE(list().isScanning());
+  EXPECT_EQ(status(), "Scanning... 5 songs");
+  EXPECT_TRUE(progress().isVisible() && stop().isVisible());
+
+  QTest::keyClick(list().findChild<QTreeView*>("FileList1"), Qt::Key_Escape);
+  EXPECT_FALSE(list().isScanning());
+  EXPECT_EQ(status(), QString::fromUtf8("Scan stopped \u00B7 5 songs"));
+  EXPECT_FALSE(progress().isVisible() || stop().isVisible());
+  gate.open();
+  waitForWork();
+  EXPECT_EQ(list().model().rowCount(), 5) << "nothing of a stopped scan comes later";
+  EXPECT_LE(gate.steps(), 6) << "the scan went on after it was stopped";
+}
+
+TEST_F(LongWorkTest, AValidationShowsItsProgressAndStopOrClosingTheReportEndsIt) {
+  list().model().setAllChecked(true);
+  test::Gate& gate = holdAtStep(5);
+  list().validateTags();
+  ASSERT_TRUE(waitUntil([&] { return gate.reached() && list().status().validated == 4; }));
+  EXPECT_TRUE(list().isValidating());
+  EXPECT_EQ(progress().text(), "Validating 4 of 30");
+
+  QTest::mouseClick(&stop(), Qt::LeftButton);
+  EXPECT_FALSE(list().isValidating());
+  EXPECT_FALSE(progress().isVisible());
+  gate.open();
+  waitForWork();
+  EXPECT_EQ(frame->response()->reportText().count("#ARTIST: "), 4) << "the blocks so far stay, no more come";
+  EXPECT_LE(gate.steps(), 6) << "the validation went on after it was stopped";
+
+  test::Gate& again = holdAtStep(1);
+  list().validateTags();
+  ASSERT_TRUE(waitUntil([&] { return again.reached(); }));
+  frame->response()->close();
+  EXPECT_FALSE(list().isValidating());
+}
+
+}  // namespace
+}  // namespace melvo

@@ -146,6 +146,7 @@ SlowShare::SlowShare(const std::string& source, const std::string& mountPoint, s
   fuse_args args = FUSE_ARGS_INIT(3, argv);
   const fuse_operations ops = operations();
   m_server->session = fuse_new(&args, &ops, sizeof ops, &m_server->source);
+  fuse_opt_free_args(&args);
   if (m_server->session == nullptr) {
     m_error = "the FUSE session could not be made";
     return;

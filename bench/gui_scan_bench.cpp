@@ -10,6 +10,8 @@
 // - Validate # Tags of 10,000 checked songs against ten times 1,000 (it
 //   must grow linearly);
 // - the HTML export of every row, against writing the same bytes once;
+// - Check Library of every song, against the core scan, and its longest
+//   event-loop gap;
 // - the peak memory.
 //
 //   gui_scan_bench [songs ...]      (default 10000 50000)
@@ -33,6 +35,7 @@
 #include "figure_table.h"
 #include "library/file_system.h"
 #include "library/folder_scan.h"
+#include "library/frm_library_check.h"
 #include "shell/frm_main.h"
 #include "song_library.h"
 #include "support/recording_rows.h"
@@ -46,6 +49,7 @@ using melvo::bench::BenchWindow;
 using melvo::bench::waitWhileScanning;
 using Clock = std::chrono::steady_clock;
 using melvo::bench::printFigure;
+using melvo::frmLibraryCheck;
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -90,8 +94,8 @@ class GapMeter {
 };
 
 // Like its baseline, the best of three scans; the gap is the longest of all
-// three.
-void measureScan(BenchWindow& window, const std::string& library, int songs) {
+// three. Returns the core scan's time.
+double measureScan(BenchWindow& window, const std::string& library, int songs) {
   const double core = coreScanMilliseconds(library);
   double scan = 1e300;
   double longestGap = 0;
@@ -108,6 +112,7 @@ void measureScan(BenchWindow& window, const std::string& library, int songs) {
   printFigure("window scan, " + size + (rows == songs ? "" : " (ROW COUNT DIFFERS)") + " (vs core scan)", scan, "ms",
               core);
   printFigure("longest event-loop gap in the window scans, " + size, longestGap, "ms");
+  return core;
 }
 
 void measureResort(BenchWindow& window, int songs) {
@@ -178,6 +183,27 @@ void measureFilter(BenchWindow& window, int songs) {
   field->clear();
 }
 
+// Check Library of every song, against the core scan of the same library;
+// like the scan, the best of three, and the gap the longest of all three.
+void measureCheck(BenchWindow& window, int songs, double coreScan) {
+  frmLibraryCheck& check = *window.frame().libraryCheck();
+  double best = 1e300;
+  double longestGap = 0;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = Clock::now();
+    const GapMeter gaps;
+    check.check(window.list().shownSongs());
+    while (check.isChecking()) QApplication::processEvents();
+    best = std::min(best, millisecondsSince(start));
+    longestGap = std::max(longestGap, gaps.longestMilliseconds());
+  }
+  const std::string size = std::to_string(songs) + " songs";
+  printFigure("Check Library, " + size + " (vs core scan)", best, "ms", coreScan);
+  printFigure("longest event-loop gap in Check Library, " + size, longestGap, "ms");
+  printFigure("peak memory after Check Library, " + size, static_cast<double>(peakMegabytes()), "MB");
+  check.close();
+}
+
 void measureExport(BenchWindow& window, int songs) {
   const auto start = Clock::now();
   melvo::ExportSongListToHtml(&window.frame(), window.frame().services(), window.list().model());
@@ -204,7 +230,7 @@ int main(int argc, char* argv[]) {
     const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);
     {
       BenchWindow window(scratch.path());
-      measureScan(window, library, songs);
+      const double coreScan = measureScan(window, library, songs);
       printFigure("peak memory after the window scan of " + std::to_string(songs) + " songs",
                   static_cast<double>(peakMegabytes()), "MB");
       measureResort(window, songs);
@@ -213,6 +239,7 @@ int main(int argc, char* argv[]) {
       measureFilter(window, songs);
       if (songs >= 10000) measureValidation(window);
       measureExport(window, songs);
+      measureCheck(window, songs, coreScan);
     }
     printFigure("peak memory after validation and export too", static_cast<double>(peakMegabytes()), "MB");
     std::filesystem::remove_all(library);

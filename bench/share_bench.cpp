@@ -4,8 +4,8 @@
 // does. In the same run it times the plain walk that reads each header once,
 // one request at a time (the least a scan that waits for every request
 // costs), and against it the core scan and the window scan of the same
-// share; then Validate # Tags of every song in the window, against
-// validating one song at a time. Mounting needs root or FUSE permission; without it the benchmark
+// share; then Validate # Tags and Check Library of every song in the
+// window, each against doing it one song at a time. Mounting needs root or FUSE permission; without it the benchmark
 // says so and ends.
 //
 //   share_bench [songs] [delay in microseconds]      (default 10000 1000)
@@ -30,6 +30,8 @@
 #include <QApplication>
 
 #include "bench_window.h"
+#include "library/frm_library_check.h"
+#include "library/song_check.h"
 #include "library/validate_song_tags.h"
 #include "ui/song_list_model.h"
 #endif
@@ -59,6 +61,15 @@ double validateOneAtATime(const std::vector<std::string>& songs) {
   });
 }
 
+// Checks every song one at a time, the least a check that waits for every
+// request costs.
+double checkOneAtATime(const std::vector<std::string>& songs) {
+  melvo::FolderListings listings;
+  return milliseconds([&] {
+    for (const std::string& song : songs) melvo::checkSong(song, listings);
+  });
+}
+
 void measureWindow(const std::string& scratch, const std::string& library, const std::string& size, int songs,
                    double floor) {
   melvo::bench::BenchWindow window(scratch);
@@ -79,6 +90,13 @@ void measureWindow(const std::string& scratch, const std::string& library, const
   });
   melvo::bench::printFigure("Validate # Tags through the share, " + size + " (vs one song at a time)", validation,
                             "ms", validateOneAtATime(paths));
+  melvo::frmLibraryCheck& check = *window.frame().libraryCheck();
+  const double checked = milliseconds([&] {
+    check.check(window.list().shownSongs());
+    while (check.isChecking()) QApplication::processEvents();
+  });
+  melvo::bench::printFigure("Check Library through the share, " + size + " (vs one song at a time)", checked, "ms",
+                            checkOneAtATime(paths));
 }
 #endif
 

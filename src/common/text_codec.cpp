@@ -253,6 +253,9 @@ std::string encodeText(std::string_view utf8, TextEncoding encoding) {
   if (encoding == TextEncoding::Utf8WithBom) out += kUtf8Bom;
   if (encoding == TextEncoding::Utf16LeWithBom) out += kUtf16LeBom;
   if (encoding == TextEncoding::Utf16BeWithBom) out += kUtf16BeBom;
+  // An 8-bit table is looked up once, not for every character.
+  const std::unordered_map<char32_t, char>* table =
+      isUtf8(encoding) || isUtf16(encoding) ? nullptr : &reverseTable(encoding);
   char32_t cp = 0;
   for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t length = utf8SequenceAt(utf8, i, cp);
@@ -270,9 +273,8 @@ std::string encodeText(std::string_view utf8, TextEncoding encoding) {
       }
       appendUtf16(out, cp, encoding == TextEncoding::Utf16BeWithBom);
     } else {
-      const auto& bytes = reverseTable(encoding);
-      const auto found = bytes.find(cp);
-      if (found == bytes.end()) {
+      const auto found = table->find(cp);
+      if (found == table->end()) {
         throw RuntimeError(err::InvalidArgument, "The character " + codePointName(cp) + " cannot be stored in " +
                                                      encodingName(encoding) + " text");
       }

@@ -22,6 +22,7 @@ RuntimeError notAFile(const std::string& path) {
 // Big enough for a whole song header in one read, small enough that the
 // lyrics after it are seldom read.
 constexpr std::size_t kReadChunk = 4096;
+constexpr std::size_t kWholeFileReadChunk = 64 << 10;
 
 }  // namespace
 
@@ -127,6 +128,8 @@ bool TextStream::readLineInto(std::string& line, std::size_t maxLength) {
 }
 
 std::string TextStream::ReadAll(std::size_t maxBytes) {
+  // A whole file is read in large pieces: fewer calls to the system.
+  if (m_buffer.size() < kWholeFileReadChunk) m_buffer.resize(kWholeFileReadChunk);
   std::string text;
   for (std::string_view block; !(block = ReadBlock()).empty();) {
     if (block.size() > maxBytes - text.size()) {
@@ -185,6 +188,9 @@ TextStream openTextFileAt(int folder, const char* relative, const std::string& p
   TextStream stream(fd, path);
   if (::fstat(fd, &status) != 0) throw errorFromErrno(errno, "Cannot open", path);
   if (!S_ISREG(status.st_mode)) throw notAFile(path);
+  stream.m_openedStamp = {static_cast<std::uint64_t>(status.st_size),
+                          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                          static_cast<std::uint64_t>(status.st_ino)};
   return stream;
 }
 

@@ -11,6 +11,15 @@
 
 namespace melvo {
 
+// What tells a file's content changed without reading it: its size, its
+// modification time (nanoseconds) and its inode.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // Reads a file line by line. CR LF, LF and a lone CR each end a line.
 class TextStream {
  public:
@@ -46,6 +55,8 @@ class TextStream {
   bool AtEndOfStream();
   // The size of the file as it is now.
   std::uint64_t Size() const;
+  // The file's stamp when it was opened.
+  FileStamp Stamp() const { return m_openedStamp; }
   void Close();
   // The path the stream was opened with, for messages.
   const std::string& path() const { return m_path; }
@@ -65,6 +76,9 @@ class TextStream {
   bool m_eof = false;
   std::optional<bool> m_utf16BigEndian;  // set while UTF-16 is decoded
   std::string m_undecoded;               // UTF-16 read and not decoded yet
+  FileStamp m_openedStamp;
+
+  friend TextStream openTextFileAt(int folder, const char* relative, const std::string& path);
 };
 
 // Opens a regular file for reading, relative to folder (AT_FDCWD or an open

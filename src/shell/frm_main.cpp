@@ -14,6 +14,7 @@
 
 #include "bpm/frm_bpm_calc.h"
 #include "export/export_song_list.h"
+#include "library/frm_library_check.h"
 #include "library/frm_response.h"
 #include "shell/frame_placement.h"
 #include "shell/scan_status_bar.h"
@@ -190,6 +191,20 @@ frmTxtViewer* frmMain::txtViewer() {
   return viewer;
 }
 frmResponse* frmMain::response() { return childWindow(m_response); }
+
+frmLibraryCheck* frmMain::libraryCheck() {
+  const bool created = !m_libraryCheck;
+  frmLibraryCheck* check = childWindow(m_libraryCheck);
+  if (created) {
+    connect(check, &frmLibraryCheck::openSongRequested, this,
+            [this](const QString& fileName, const std::string& path) { txtViewer()->openSong(fileName, path); });
+    connect(check, &frmLibraryCheck::songFixed, this, [this](const std::string& path) {
+      if (m_fileList) m_fileList->refreshSong(path);
+    });
+    connect(check, &frmLibraryCheck::checkAgainRequested, this, &frmMain::checkLibrary);
+  }
+  return check;
+}
 frmBPMCalc* frmMain::bpmCalc() { return childWindow(m_bpmCalc); }
 frmFileList* frmMain::existingFileList() const { return m_fileList; }
 
@@ -212,6 +227,7 @@ void frmMain::connectSongList(frmFileList& list) {
   connect(&list, &frmFileList::statusChanged, m_scanStatus, &ScanStatusBar::showStatus);
   connect(m_scanStatus, &ScanStatusBar::stopRequested, &list, &frmFileList::stopWork);
   connect(&list, &frmFileList::helpRequested, this, &frmMain::ShowHelp);
+  connect(&list, &frmFileList::checkLibraryRequested, this, &frmMain::checkLibrary);
   connect(&list, &frmFileList::openSongRequested, this,
           [this](const QString& fileName, const std::string& path) { txtViewer()->openSong(fileName, path); });
   if (!m_txtFilter->text().isEmpty()) list.setFilter(m_txtFilter->text());
@@ -257,24 +273,33 @@ void frmMain::onToolbarClick(QAction* button) {
   }
 }
 
-// The export writes the list of a finished scan. A list that was closed
-// scans its folder again when it comes back, and the status bar shows that
-// scan's progress while the export waits for it.
-void frmMain::exportSongList() {
+// A list that was closed scans its folder again when it comes back, and
+// the status bar shows that scan's progress while the action waits for it.
+void frmMain::afterTheScan(QPointer<frmFileList>& waiting, std::function<void(frmFileList&)> action) {
   frmFileList* list = fileList();
   if (!list->isScanning()) {
-    exportListedSongs(*list);
+    action(*list);
     return;
   }
-  if (m_exportWaitsFor == list) return;
-  m_exportWaitsFor = list;
+  if (waiting == list) return;
+  waiting = list;
   connect(
       list, &frmFileList::scanFinished, this,
-      [this, list] {
-        m_exportWaitsFor = nullptr;
-        if (!m_exiting) exportListedSongs(*list);
+      [this, list, &waiting, action = std::move(action)] {
+        waiting = nullptr;
+        if (!m_exiting) action(*list);
       },
       Qt::SingleShotConnection);
+}
+
+// The export writes the list of a finished scan.
+void frmMain::exportSongList() {
+  afterTheScan(m_exportWaitsFor, [this](frmFileList& list) { exportListedSongs(list); });
+}
+
+// The library check checks the songs the list shows once it is scanned.
+void frmMain::checkLibrary() {
+  afterTheScan(m_checkWaitsFor, [this](frmFileList& list) { libraryCheck()->check(list.shownSongs()); });
 }
 
 void frmMain::exportListedSongs(frmFileList& list) {
@@ -341,6 +366,7 @@ void frmMain::beginExit() {
   m_exiting = true;
   m_placement->save();
   if (m_fileList) m_fileList->cancelWork();
+  if (m_libraryCheck) m_libraryCheck->stop();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "settings/settings_store.h"
@@ -21,6 +22,7 @@ class FramePlacement;
 class ScanStatusBar;
 class frmBPMCalc;
 class frmFileList;
+class frmLibraryCheck;
 class frmResponse;
 class frmTxtViewer;
 
@@ -40,6 +42,7 @@ class frmMain : public QMainWindow, private ChildHost {
   frmFileList* fileList();
   frmTxtViewer* txtViewer();
   frmResponse* response();
+  frmLibraryCheck* libraryCheck();
   frmBPMCalc* bpmCalc();
   // The song list window if it exists, without creating it.
   frmFileList* existingFileList() const;
@@ -80,6 +83,11 @@ class frmMain : public QMainWindow, private ChildHost {
   void createFilterField();
   void exportSongList();
   void exportListedSongs(frmFileList& list);
+  void checkLibrary();
+  // Runs action on the song list once its scan is done: at once, or when
+  // the scan that runs ends. waiting is the list an action of its kind
+  // waits for already, so that it is not asked twice.
+  void afterTheScan(QPointer<frmFileList>& waiting, std::function<void(frmFileList&)> action);
   void onSubWindowActivated(QMdiSubWindow* window);
   void showFrameMenus();
   void reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error);
@@ -101,8 +109,10 @@ class frmMain : public QMainWindow, private ChildHost {
   QPointer<frmFileList> m_fileList;
   QPointer<frmTxtViewer> m_txtViewer;
   QPointer<frmResponse> m_response;
+  QPointer<frmLibraryCheck> m_libraryCheck;
   QPointer<frmBPMCalc> m_bpmCalc;
   QPointer<frmFileList> m_exportWaitsFor;  // the list whose scan an export waits for
+  QPointer<frmFileList> m_checkWaitsFor;   // the list whose scan a library check waits for
   bool m_exiting = false;
 };
 

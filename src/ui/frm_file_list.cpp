@@ -136,6 +136,11 @@ void frmFileList::createMenus() {
   m_mnuTools->setObjectName(QStringLiteral("mnuTools"));
   m_mnuTools->addAction(QStringLiteral("Validate &# Tags"), this, &frmFileList::validateTags)
       ->setObjectName(QStringLiteral("mnuValidateTags"));
+  QAction* checkLibrary =
+      m_mnuTools->addAction(QStringLiteral("Check &Library"), this, &frmFileList::checkLibraryRequested);
+  checkLibrary->setObjectName(QStringLiteral("mnuCheckLibrary"));
+  checkLibrary->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  addAction(checkLibrary);  // so Ctrl+K works while the song list is shown
 
   m_mnuHelp = new QAction(QStringLiteral("&Help"), this);
   m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -333,6 +338,17 @@ std::optional<int> frmFileList::selectedRow() const {
   const QModelIndexList selected = m_fileList1->selectionModel()->selectedRows();
   if (selected.isEmpty()) return std::nullopt;
   return selected.first().row();
+}
+
+std::vector<SongToCheck> frmFileList::shownSongs() const {
+  std::vector<SongToCheck> songs;
+  songs.reserve(static_cast<std::size_t>(m_model->rowCount()));
+  for (int row = 0; row < m_model->rowCount(); ++row) {
+    const SongRow& song = m_model->rowAt(row);
+    songs.push_back({m_model->songFilePath(row), song.values[SongListModel::Artist], song.values[SongListModel::Title],
+                     song.encoding});
+  }
+  return songs;
 }
 
 void frmFileList::openSelectedSong() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/folder_scan.h"
+#include "library/library_check.h"
 #include "shell/window_system/mdi_child.h"
 
 class QDragEnterEvent;
@@ -77,6 +78,8 @@ class frmFileList : public MdiChild {
   void browse();
   void validateTags();
   void openSelectedSong();
+  // The songs the list shows, in its order, for the library check.
+  std::vector<SongToCheck> shownSongs() const;
 
  signals:
   // The list changed: the scan went on or ended, the filter or a check
@@ -88,6 +91,8 @@ class frmFileList : public MdiChild {
   // The viewer is to open a song: its file name and path (bytes).
   void openSongRequested(const QString& fileName, const std::string& path);
   void helpRequested();
+  // Tools > Check Library.
+  void checkLibraryRequested();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

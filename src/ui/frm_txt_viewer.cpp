@@ -34,16 +34,9 @@ std::string editorText(const QPlainTextEdit& editor) {
   return text.toStdString();
 }
 
-std::tm systemLocalTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
 }  // namespace
 
-frmTxtViewer::frmTxtViewer(ChildHost& host) : MdiChild(host), localTime(systemLocalTime) {
+frmTxtViewer::frmTxtViewer(ChildHost& host) : MdiChild(host), localTime(localTimeNow) {
   setObjectName(QStringLiteral("frmTxtViewer"));
   setWindowTitle(QStringLiteral("TxtView"));
   auto* client = new QWidget(this);

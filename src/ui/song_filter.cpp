@@ -2,22 +2,15 @@
 
 #include <algorithm>
 
+#include "common/text_folding.h"
 #include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {
 
-// Without accents (the marks that decomposition splits off) and without
-// letter case, as UTF-8: a word of it is found with a plain byte search.
-std::string searchForm(const QString& text) {
-  const QString decomposed = text.normalized(QString::NormalizationForm_D);
-  QString bare;
-  bare.reserve(decomposed.size());
-  for (const QChar c : decomposed) {
-    if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing) bare += c;
-  }
-  return bare.toCaseFolded().toStdString();
-}
+// Without accents and without letter case, as UTF-8: a word of it is found
+// with a plain byte search.
+std::string searchForm(const QString& text) { return foldedForSearch(text.toStdString()); }
 
 }  // namespace
 

@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t kRowsPerBatch = 4096;
 constexpr std::size_t kBlocksPerBatch = 1024;
 
-ReadAheadOptions g_readAhead;
 std::function<void()> g_stepHook;
 
 // The scan's rows as they are read, each handed over once it is complete:
@@ -72,8 +71,6 @@ QString causeOf(const std::exception_ptr& failure) {
 
 }  // namespace
 
-void SongListWork::setReadAhead(const ReadAheadOptions& options) { g_readAhead = options; }
-
 void SongListWork::setStepHook(std::function<void()> hook) { g_stepHook = std::move(hook); }
 
 SongListWork::SongListWork(SongListModel& model, QObject* parent)
@@ -91,7 +88,7 @@ void SongListWork::scan(const std::string& folder) {
   m_skipped.clear();
   m_scanStopped = false;
   try {
-    m_scan.start([folder, readAhead = g_readAhead, hook = g_stepHook](auto& sink) {
+    m_scan.start([folder, readAhead = WorkThreads::readAhead(), hook = g_stepHook](auto& sink) {
       return scanFolder(folder, readAhead, hook, sink);
     });
   } catch (const std::system_error& e) {
@@ -129,7 +126,7 @@ void SongListWork::validate(std::vector<std::string> songs, std::unique_ptr<Vali
   m_validated = 0;
   m_toValidate = static_cast<int>(songs.size());
   try {
-    m_validation.start([songs = std::move(songs), readAhead = g_readAhead, hook = g_stepHook](auto& sink) {
+    m_validation.start([songs = std::move(songs), readAhead = WorkThreads::readAhead(), hook = g_stepHook](auto& sink) {
       ValidateSongsInOrder(songs, readAhead, [&](SongValidation&& song) {
         if (hook) hook();
         sink.add(std::move(song));

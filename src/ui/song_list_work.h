@@ -66,9 +66,6 @@ class SongListWork : public QObject {
   // Nothing more reaches the window (it closes, or the program exits).
   void cancel();
 
-  // How far scans and validations read ahead of themselves (tests keep
-  // them close).
-  static void setReadAhead(const ReadAheadOptions& options);
   // Called on the work's thread at each of its steps (each yield of a scan,
   // each song of a validation), so that a test can act at a known point of
   // the work; empty clears it.

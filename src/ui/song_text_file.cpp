@@ -159,6 +159,13 @@ SongText LoadSongTextFile(const std::string& path) {
   return song;
 }
 
+std::tm localTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
 std::string backupPathFor(const std::string& songPath, const std::tm& localTime,
                           const std::function<bool(const std::string&)>& taken) {
   char stamp[32];

@@ -55,6 +55,9 @@ std::string encodeSongText(std::string_view text, const SongTextFormat& format);
 // naming the file, the size or count and the limit).
 SongText LoadSongTextFile(const std::string& path);
 
+// The local time now, which names the backups of saves.
+std::tm localTimeNow();
+
 // The backup name for a save at localTime: path + "." + "yyyymmddhhmmss",
 // with "-2", "-3", ... added when that name is taken, so no backup is ever
 // overwritten.

@@ -13,12 +13,12 @@
 
 namespace melvo::test {
 
-WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) { SongListWork::setReadAhead(kTestReadAhead); }
+WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) { WorkThreads::setReadAhead(kTestReadAhead); }
 
 WindowTest::~WindowTest() {
   frame.reset();
   EXPECT_TRUE(WorkThreads::waitUntilNoneAlive(std::chrono::seconds(60))) << "work of this test still runs";
-  SongListWork::setReadAhead({});
+  WorkThreads::setReadAhead({});
 }
 
 frmMain& WindowTest::start() {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "library/folder_scan.h"
+
 namespace melvo {
 
 // The threads of long work that are alive, counted so that the program's
@@ -20,6 +22,9 @@ namespace melvo {
 class WorkThreads {
  public:
   static int alive();
+  // How far long work reads ahead of itself (tests keep it close).
+  static void setReadAhead(const ReadAheadOptions& options);
+  static ReadAheadOptions readAhead();
   // Waits until none is alive, at most limit; whether none is.
   static bool waitUntilNoneAlive(std::chrono::milliseconds limit);
 
@@ -117,7 +122,7 @@ class BackgroundJob {
   // repaint within the frame.
   BackgroundJob(std::size_t mostPerBatch, Deliver deliver, Finish finish)
       : m_mostPerBatch(mostPerBatch),
-        m_batchSize(mostPerBatch),
+        m_batchSize(std::min(mostPerBatch, kFirstBatch)),
         m_deliver(std::move(deliver)),
         m_finish(std::move(finish)) {
     m_ticks.setInterval(kBatchInterval);
@@ -166,6 +171,7 @@ class BackgroundJob {
   static constexpr std::chrono::milliseconds kBatchInterval{16};
   static constexpr std::chrono::milliseconds kBatchBudget{4};
   static constexpr std::size_t kLeastPerBatch = 16;
+  static constexpr std::size_t kFirstBatch = 64;  // until the window's speed is known
   static constexpr std::chrono::milliseconds kLongestWaitForTheRunBefore{1000};
 
   static void run(std::shared_ptr<Mailbox> mailbox, std::shared_ptr<job_detail::Lane> lane, Work work) {
@@ -190,18 +196,28 @@ class BackgroundJob {
     if (!m_mailbox) return;
     std::vector<Item> batch;
     std::optional<Outcome> outcome;
+    bool more = false;
     {
       const std::lock_guard lock(m_mailbox->mutex);
       std::deque<Item>& items = m_mailbox->items;
       const auto end = items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), m_batchSize));
       batch.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(end));
       items.erase(items.begin(), end);
-      if (items.empty() && m_mailbox->outcome) outcome = std::move(m_mailbox->outcome);
+      more = !items.empty();
+      if (!more && m_mailbox->outcome) outcome = std::move(m_mailbox->outcome);
     }
     m_mailbox->roomFreed.notify_all();
     const std::shared_ptr<Mailbox> delivering = m_mailbox;
     if (!batch.empty()) deliverTimed(batch);
-    if (delivering != m_mailbox || !outcome) return;  // the delivery may have cancelled or restarted the work
+    if (delivering != m_mailbox) return;  // the delivery cancelled or restarted the work
+    // What waits goes in the next turn of the event loop, once the window
+    // has handled its input and repainted.
+    if (more) {
+      QTimer::singleShot(0, &m_ticks, [this, delivering] {
+        if (delivering == m_mailbox) deliverBatch();
+      });
+    }
+    if (!outcome) return;
     m_ticks.stop();
     m_mailbox.reset();
     m_finish(*outcome);

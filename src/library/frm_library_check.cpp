@@ -1,0 +1,329 @@
+#include "library/frm_library_check.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
+#include <map>
+
+#include "common/path_text.h"
+#include "library/file_system.h"
+#include "library/findings_csv.h"
+#include "library/findings_model.h"
+#include "shell/window_system/error_message.h"
+#include "shell/window_system/platform_services.h"
+#include "shell/window_system/twips.h"
+#include "ui/song_text_file.h"
+
+namespace melvo {
+namespace {
+
+// The table takes a few thousand songs' findings in a few milliseconds;
+// the job makes batches smaller when it takes longer.
+constexpr std::size_t kSongsPerBatch = 2048;
+constexpr std::size_t kFixesPerBatch = 64;
+constexpr qint64 kStatusInterval = 100;  // milliseconds
+
+}  // namespace
+
+frmLibraryCheck::frmLibraryCheck(ChildHost& host)
+    : MdiChild(host),
+      localTime(localTimeNow),
+      m_check(kSongsPerBatch, [this](std::vector<CheckedSong>& batch) { listChecked(batch); },
+              [this](bool&) { showStatus(); }),
+      m_fix(kFixesPerBatch, [this](std::vector<FixedSong>& batch) { showFixed(batch); },
+            [this](bool&) {
+              m_fixOutcome = tr("Fixed %1 songs; %2 could not be fixed").arg(m_fixed).arg(m_notFixed);
+              showStatus();
+            }) {
+  setObjectName(QStringLiteral("frmLibraryCheck"));
+  setWindowTitle(QStringLiteral("Library Check"));
+  createControls();
+  createMenus();
+}
+
+void frmLibraryCheck::createControls() {
+  auto* client = new QWidget(this);
+  m_cboProblemKind = new QComboBox(client);
+  m_cboProblemKind->setObjectName(QStringLiteral("cboProblemKind"));
+  m_cboProblemKind->setAccessibleName(QStringLiteral("Kind of problem"));
+  m_cboProblemKind->addItem(QString());
+  for (int kind = 0; kind < kProblemKinds; ++kind) m_cboProblemKind->addItem(QString(), kind);
+  connect(m_cboProblemKind, &QComboBox::currentIndexChanged, this, [this](int index) {
+    const QVariant kind = m_cboProblemKind->itemData(index);
+    m_model->showOnly(kind.isValid() ? std::optional(static_cast<Problem>(kind.toInt())) : std::nullopt);
+  });
+
+  m_model = new FindingsModel(this);
+  m_lvwFindings = new QTreeView(client);
+  m_lvwFindings->setObjectName(QStringLiteral("lvwFindings"));
+  m_lvwFindings->setAccessibleName(QStringLiteral("Findings"));
+  m_lvwFindings->setModel(m_model);
+  m_lvwFindings->setRootIsDecorated(false);
+  m_lvwFindings->setUniformRowHeights(true);
+  m_lvwFindings->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_lvwFindings->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_lvwFindings->setAllColumnsShowFocus(true);
+  m_lvwFindings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int column = 0; column < 4; ++column) m_lvwFindings->header()->resizeSection(column, toPixels(2000));
+  m_lvwFindings->installEventFilter(this);
+  connect(m_lvwFindings, &QTreeView::doubleClicked, this, &frmLibraryCheck::openCurrentSong);
+
+  m_lblCheckStatus = new QLabel(client);
+  m_lblCheckStatus->setObjectName(QStringLiteral("lblCheckStatus"));
+  m_prgWork = new QProgressBar(client);
+  m_prgWork->setObjectName(QStringLiteral("prgCheck"));
+  m_prgWork->setAccessibleName(QStringLiteral("Progress"));
+  m_prgWork->setVisible(false);
+  m_btnStop = new QToolButton(client);
+  m_btnStop->setObjectName(QStringLiteral("btnStopCheck"));
+  m_btnStop->setText(tr("Stop"));
+  m_btnStop->setAccessibleName(QStringLiteral("Stop"));
+  m_btnStop->setVisible(false);
+  connect(m_btnStop, &QToolButton::clicked, this, &frmLibraryCheck::stop);
+  setWidget(client);
+  showKinds();
+}
+
+void frmLibraryCheck::createMenus() {
+  m_mnuFile = new QMenu(QStringLiteral("&File"), this);
+  m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  m_mnuFile->addAction(QStringLiteral("Export Findings..."), this, &frmLibraryCheck::exportFindings)
+      ->setObjectName(QStringLiteral("mnuExportFindings"));
+  m_mnuFile->addSeparator();
+  m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested)->setObjectName(QStringLiteral("mnuExit"));
+  m_mnuFindings = new QMenu(QStringLiteral("F&indings"), this);
+  m_mnuFindings->setObjectName(QStringLiteral("mnuFindings"));
+  m_mnuFindings->addAction(QStringLiteral("Fix Selected"), this, &frmLibraryCheck::fixSelected)
+      ->setObjectName(QStringLiteral("mnuFixSelected"));
+  QAction* again = m_mnuFindings->addAction(QStringLiteral("Check Again"), this, &frmLibraryCheck::checkAgainRequested);
+  again->setObjectName(QStringLiteral("mnuCheckAgain"));
+  again->setShortcut(Qt::Key_F5);
+  again->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(again);
+  auto* stopKey = new QAction(QStringLiteral("Stop"), this);
+  stopKey->setShortcut(Qt::Key_Escape);
+  stopKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(stopKey, &QAction::triggered, this, &frmLibraryCheck::stop);
+  addAction(stopKey);
+}
+
+QList<QAction*> frmLibraryCheck::childMenus() const {
+  return {m_mnuFile->menuAction(), m_mnuFindings->menuAction()};
+}
+
+void frmLibraryCheck::load() {
+  setClientSizeTwips(7200, 4000);
+  placeBesideSongList();
+  setTopTwips(0);
+}
+
+void frmLibraryCheck::resizeEvent(QResizeEvent* event) {
+  MdiChild::resizeEvent(event);
+  const float width = std::max(0.0f, widthTwips() - 120);
+  const float height = heightTwips();
+  setGeometryTwips(*m_cboProblemKind, 0, 0, std::min(width, 4500.0f), 315);
+  setGeometryTwips(*m_lvwFindings, 0, 345, width, height - 1100);
+  setGeometryTwips(*m_lblCheckStatus, 0, height - 730, width - 3300, 285);
+  setGeometryTwips(*m_prgWork, width - 3240, height - 730, 2400, 285);
+  setGeometryTwips(*m_btnStop, width - 780, height - 730, 780, 285);
+}
+
+void frmLibraryCheck::closeEvent(QCloseEvent* event) {
+  m_check.cancel();
+  m_fix.cancel();
+  MdiChild::closeEvent(event);
+}
+
+void frmLibraryCheck::check(std::vector<SongToCheck> songs) {
+  m_fix.cancel();
+  m_model->clear();
+  m_songs = std::move(songs);
+  m_stamps.assign(m_songs.size(), {});
+  m_checked = 0;
+  m_fixOutcome.clear();
+  m_sinceStatus.invalidate();
+  m_check.start([songs = m_songs, readAhead = WorkThreads::readAhead()](auto& sink) {
+    CheckSongsInOrder(songs, readAhead, [&sink](CheckedSong&& song) {
+      sink.add(std::move(song));
+      return !sink.cancelled();
+    });
+    return true;
+  });
+  showInFront();
+  showStatus();
+}
+
+void frmLibraryCheck::listChecked(std::vector<CheckedSong>& batch) {
+  for (std::size_t i = 0; i < batch.size(); ++i) m_stamps[m_checked + i] = batch[i].stamp;
+  m_model->addSongs(batch, m_checked);
+  m_checked += batch.size();
+  // The counts change with every batch; a few times a second is enough to
+  // read them, and each costs the box and the label a new layout.
+  if (m_sinceStatus.isValid() && m_sinceStatus.elapsed() < kStatusInterval) return;
+  m_sinceStatus.start();
+  showStatus();
+}
+
+void frmLibraryCheck::stop() {
+  m_check.cancel();
+  m_fix.cancel();
+  showStatus();
+}
+
+// The songs of the selected findings, each with the findings of it that a
+// fix mends.
+std::vector<SongToFix> frmLibraryCheck::selectedFixes() const {
+  std::map<std::size_t, SongToFix> bySong;
+  for (const QModelIndex& index : m_lvwFindings->selectionModel()->selectedRows()) {
+    const FindingRow& row = m_model->rowAt(index.row());
+    if (!row.finding.fixable()) continue;
+    SongToFix& song = bySong[row.song];
+    song.song = row.song;
+    song.path = row.path;
+    song.stamp = m_stamps[row.song];
+    song.findings.push_back(row.finding);
+  }
+  for (const FindingRow* row : m_model->shownRows()) {
+    const auto song = bySong.find(row->song);
+    if (song != bySong.end() && row->finding.problem == Problem::Duplicate) song->second.duplicates.push_back(row->finding);
+  }
+  std::vector<SongToFix> songs;
+  for (auto& [index, song] : bySong) songs.push_back(std::move(song));
+  return songs;
+}
+
+void frmLibraryCheck::fixSelected() {
+  if (isChecking() || isFixing()) return;
+  std::vector<SongToFix> songs = selectedFixes();
+  if (songs.empty()) {
+    m_lblCheckStatus->setText(tr("None of the selected problems can be fixed without losing something."));
+    return;
+  }
+  auto* question =
+      new QMessageBox(QMessageBox::Question, QStringLiteral("Melvo Studio"),
+                      tr("Fix %1 songs? A backup of each is kept beside it.").arg(songs.size()),
+                      QMessageBox::Yes | QMessageBox::No, window());
+  question->setObjectName(QStringLiteral("fixSongsQuestion"));
+  question->setAttribute(Qt::WA_DeleteOnClose);
+  question->setWindowModality(Qt::WindowModal);
+  connect(question, &QMessageBox::finished, this, [this, songs = std::move(songs)](int answer) mutable {
+    if (answer == QMessageBox::Yes) fix(std::move(songs));
+  });
+  question->open();
+}
+
+void frmLibraryCheck::fix(std::vector<SongToFix> songs) {
+  m_toFix = static_cast<int>(songs.size());
+  m_fixed = 0;
+  m_notFixed = 0;
+  m_fix.start([songs = std::move(songs), now = localTime()](auto& sink) {
+    FolderListings listings;
+    for (const SongToFix& song : songs) {
+      if (sink.cancelled()) break;
+      FixedSong fixed{song.song, fixSong(song.path, song.stamp, song.findings, now), {}};
+      if (fixed.fix.fixed) {
+        fixed.checked = checkSong(song.path, listings);
+        fixed.checked.findings.insert(fixed.checked.findings.end(), song.duplicates.begin(), song.duplicates.end());
+      }
+      sink.add(std::move(fixed));
+    }
+    return true;
+  });
+  showStatus();
+}
+
+void frmLibraryCheck::showFixed(std::vector<FixedSong>& batch) {
+  for (FixedSong& song : batch) {
+    if (!song.fix.fixed) {
+      ++m_notFixed;
+      m_model->tellNotFixed(song.song, song.fix.reason);
+      continue;
+    }
+    ++m_fixed;
+    m_stamps[song.song] = song.checked.stamp;
+    m_model->replaceSong(song.song, song.checked.findings);
+    emit songFixed(song.checked.path);
+  }
+  showKinds();
+  showStatus();
+}
+
+void frmLibraryCheck::showKinds() {
+  m_cboProblemKind->setItemText(0, tr("All problems (%1)").arg(m_model->findingCount()));
+  auto* view = qobject_cast<QListView*>(m_cboProblemKind->view());
+  for (int kind = 0; kind < kProblemKinds; ++kind) {
+    const auto problem = static_cast<Problem>(kind);
+    const int count = m_model->count(problem);
+    m_cboProblemKind->setItemText(kind + 1, tr("%1 (%2)").arg(QString::fromUtf8(problemSentence(problem))).arg(count));
+    if (view) view->setRowHidden(kind + 1, count == 0 && m_cboProblemKind->currentIndex() != kind + 1);
+  }
+}
+
+void frmLibraryCheck::showStatus() {
+  showKinds();
+  const bool working = isChecking() || isFixing();
+  m_prgWork->setVisible(working);
+  m_btnStop->setVisible(working);
+  if (isChecking()) {
+    m_prgWork->setRange(0, static_cast<int>(m_songs.size()));
+    m_prgWork->setValue(static_cast<int>(m_checked));
+    m_prgWork->setFormat(tr("Checking %v of %m"));
+  } else if (isFixing()) {
+    m_prgWork->setRange(0, m_toFix);
+    m_prgWork->setValue(m_fixed + m_notFixed);
+    m_prgWork->setFormat(tr("Fixing %v of %m"));
+  }
+  const QString counts = tr("%1 problems in %2 of %3 songs")
+                             .arg(m_model->findingCount())
+                             .arg(m_model->songsWithFindings())
+                             .arg(m_checked);
+  m_lblCheckStatus->setText(m_fixOutcome.isEmpty() ? counts : m_fixOutcome + QStringLiteral(". ") + counts);
+}
+
+bool frmLibraryCheck::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_lvwFindings && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      openCurrentSong();
+      return true;
+    }
+  }
+  return MdiChild::eventFilter(watched, event);
+}
+
+void frmLibraryCheck::openCurrentSong() {
+  const QModelIndex current = m_lvwFindings->currentIndex();
+  if (!current.isValid()) return;
+  const std::string& path = m_model->rowAt(current.row()).path;
+  emit openSongRequested(fromCore(fileNameOf(path)), path);
+}
+
+void frmLibraryCheck::exportFindings() {
+  const auto& saveFileName = host().services().saveFileName;
+  if (!saveFileName) return;
+  QString chosen = saveFileName(this, QStringLiteral("Export Findings"), QStringLiteral("Findings.csv"),
+                                QStringLiteral("CSV Files (*.csv)"));
+  if (chosen.isEmpty()) return;
+  if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".csv");
+  try {
+    fileSystem().WriteWholeFile(QFile::encodeName(chosen).toStdString(), findingsCsv(m_model->shownRows()));
+  } catch (const std::exception& e) {
+    showError(this, tr("Cannot export the findings to %1.").arg(chosen), e);
+    return;
+  }
+  m_lblCheckStatus->setText(tr("Exported %1 findings to %2").arg(m_model->rowCount()).arg(chosen));
+}
+
+}  // namespace melvo

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "library/library_check.h"
+#include "library/song_fix.h"
+#include "shell/window_system/background_job.h"
+#include "shell/window_system/mdi_child.h"
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolButton;
+class QTreeView;
+
+namespace melvo {
+
+class FindingsModel;
+
+// A song to fix: the fixable findings chosen, and the song's duplicates,
+// which a fix leaves as they are.
+struct SongToFix {
+  std::size_t song = 0;
+  std::string path;
+  FileStamp stamp;
+  std::vector<Finding> findings;
+  std::vector<Finding> duplicates;
+};
+
+// A song after its fix, checked again when it was fixed.
+struct FixedSong {
+  std::size_t song = 0;
+  SongFix fix;
+  CheckedSong checked;
+};
+
+// The Library Check window: what is wrong with every song the list shows,
+// one finding a row, with a choice of one kind of problem, and the fixes
+// that lose nothing.
+class frmLibraryCheck : public MdiChild {
+  Q_OBJECT
+
+ public:
+  explicit frmLibraryCheck(ChildHost& host);
+  void load();
+
+  QList<QAction*> childMenus() const override;
+
+  // Checks the songs, in their order, replacing what was found before.
+  void check(std::vector<SongToCheck> songs);
+  // From the request until the last finding is in the table.
+  bool isChecking() const { return m_check.isRunning(); }
+  // From the request until the last fixed song is checked again.
+  bool isFixing() const { return m_fix.isRunning(); }
+  // Stops the check or the fixes that run; what is done stays.
+  void stop();
+
+  // Fixes the songs of the selected findings, after asking once.
+  void fixSelected();
+  void exportFindings();
+
+  FindingsModel& findings() const { return *m_model; }
+  // The clock of the backups; tests put their own in.
+  std::function<std::tm()> localTime;
+
+ signals:
+  // The viewer is to open a song: its file name and path (bytes).
+  void openSongRequested(const QString& fileName, const std::string& path);
+  // A song was fixed: the song list shows it anew.
+  void songFixed(const std::string& path);
+  // Check Again: the songs the list shows now are to be checked.
+  void checkAgainRequested();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void createControls();
+  void createMenus();
+  void listChecked(std::vector<CheckedSong>& batch);
+  void fix(std::vector<SongToFix> songs);
+  void showFixed(std::vector<FixedSong>& batch);
+  std::vector<SongToFix> selectedFixes() const;
+  void showKinds();
+  void showStatus();
+  void openCurrentSong();
+
+  QComboBox* m_cboProblemKind = nullptr;
+  QTreeView* m_lvwFindings = nullptr;
+  QLabel* m_lblCheckStatus = nullptr;
+  QProgressBar* m_prgWork = nullptr;
+  QToolButton* m_btnStop = nullptr;
+  FindingsModel* m_model = nullptr;
+  QMenu* m_mnuFile = nullptr;
+  QMenu* m_mnuFindings = nullptr;
+
+  std::vector<SongToCheck> m_songs;  // as last checked
+  std::vector<FileStamp> m_stamps;   // of each song, as its check read it
+  std::size_t m_checked = 0;
+  int m_toFix = 0;
+  int m_fixed = 0;
+  int m_notFixed = 0;
+  QString m_fixOutcome;        // "Fixed N songs; ..." until the next check
+  QElapsedTimer m_sinceStatus;  // since the counts were last shown
+  BackgroundJob<CheckedSong, bool> m_check;
+  BackgroundJob<FixedSong, bool> m_fix;
+};
+
+}  // namespace melvo

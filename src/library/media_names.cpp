@@ -1,0 +1,127 @@
+#include "library/media_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "common/path_text.h"
+#include "common/runtime_error.h"
+#include "common/text_codec.h"
+#include "common/text_folding.h"
+#include "library/opened_folder.h"
+
+namespace melvo {
+namespace {
+
+std::vector<FolderNames::Name> namesOf(const std::vector<std::string>& listed,
+                                       std::unordered_multimap<std::string, std::size_t>& byFolded) {
+  std::vector<FolderNames::Name> names;
+  names.reserve(listed.size());
+  for (const std::string& bytes : listed) {
+    std::string shown = displayText(bytes);
+    std::string folded = foldedName(shown);
+    byFolded.emplace(folded, names.size());
+    names.push_back({bytes, std::move(shown), std::move(folded)});
+  }
+  return names;
+}
+
+std::shared_ptr<const FolderNames> listFolder(const std::string& folder) {
+  auto names = std::make_shared<FolderNames>();
+  try {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    auto opened = std::make_shared<OpenedFolder>(folder);
+    opened->list(files, folders);
+    names->folder = std::move(opened);
+    names->files = namesOf(files, names->filesByFolded);
+    names->folders = namesOf(folders, names->foldersByFolded);
+  } catch (const RuntimeError&) {
+    // Nothing can be found in a folder that cannot be listed.
+  }
+  return names;
+}
+
+// The folders and the file name a value leads to, without "." and empty
+// parts; nothing when it leads outside the song's folder.
+std::optional<std::vector<std::string>> partsOf(std::string_view value) {
+  const bool drive = value.size() >= 2 && std::isalpha(static_cast<unsigned char>(value[0])) && value[1] == ':';
+  if (value.starts_with('/') || value.starts_with('\\') || drive) return std::nullopt;
+  std::vector<std::string> parts;
+  for (std::size_t start = 0; start <= value.size();) {
+    const std::size_t end = std::min(value.find_first_of("/\\", start), value.size());
+    const std::string_view part = value.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part != "..") {
+      parts.emplace_back(part);
+    } else if (parts.empty()) {
+      return std::nullopt;
+    } else {
+      parts.pop_back();
+    }
+  }
+  return parts;
+}
+
+struct Candidate {
+  std::string relative;  // from the song's folder, "/" between folders
+  bool exact;
+};
+
+}  // namespace
+
+std::shared_ptr<const FolderNames> FolderListings::of(const std::string& folder) {
+  {
+    const std::lock_guard lock(m_mutex);
+    if (const auto found = m_byFolder.find(folder); found != m_byFolder.end()) {
+      m_recent.splice(m_recent.begin(), m_recent, found->second);
+      return found->second->second;
+    }
+  }
+  std::shared_ptr<const FolderNames> names = listFolder(folder);
+  const std::lock_guard lock(m_mutex);
+  if (m_byFolder.contains(folder)) return names;  // listed on another thread meanwhile
+  m_recent.emplace_front(folder, names);
+  m_byFolder.emplace(folder, m_recent.begin());
+  if (m_recent.size() > kKept) {
+    m_byFolder.erase(m_recent.back().first);
+    m_recent.pop_back();
+  }
+  return names;
+}
+
+MediaLookup findMedia(FolderListings& listings, const std::string& songFolder, std::string_view value) {
+  const std::optional<std::vector<std::string>> parts = partsOf(value);
+  if (!parts) return {MediaLookup::Outcome::Outside, {}};
+  std::vector<Candidate> here{{"", true}};
+  for (std::size_t i = 0; i < parts->size() && !here.empty(); ++i) {
+    const bool isFile = i + 1 == parts->size();
+    const std::string& wanted = (*parts)[i];
+    const std::string folded = foldedName(wanted);
+    std::vector<Candidate> next;
+    for (const Candidate& candidate : here) {
+      const std::string folder = candidate.relative.empty() ? songFolder : joinPath(songFolder, candidate.relative);
+      const std::shared_ptr<const FolderNames> names = listings.of(folder);
+      const auto& entries = isFile ? names->files : names->folders;
+      const auto [first, last] = (isFile ? names->filesByFolded : names->foldersByFolded).equal_range(folded);
+      for (auto it = first; it != last; ++it) {
+        const FolderNames::Name& name = entries[it->second];
+        next.push_back({joinPath(candidate.relative, name.bytes), candidate.exact && name.shown == wanted});
+      }
+    }
+    here = std::move(next);
+  }
+  MediaLookup lookup;
+  if (parts->empty() || here.empty()) return lookup;
+  if (std::any_of(here.begin(), here.end(), [](const Candidate& c) { return c.exact; })) {
+    lookup.outcome = MediaLookup::Outcome::Found;
+    return lookup;
+  }
+  lookup.outcome = MediaLookup::Outcome::OtherCase;
+  for (Candidate& candidate : here) lookup.matches.push_back(std::move(candidate.relative));
+  std::sort(lookup.matches.begin(), lookup.matches.end());
+  return lookup;
+}
+
+}  // namespace melvo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "library/opened_folder.h"
+
+namespace melvo {
+
+// A folder, held open, and its names as media look-ups compare them.
+struct FolderNames {
+  std::shared_ptr<const OpenedFolder> folder;  // null when it cannot be opened
+  struct Name {
+    std::string bytes;   // as on the disk
+    std::string shown;   // as text
+    std::string folded;  // without letter case, in NFC
+  };
+  std::vector<Name> files;  // regular files, in byte order
+  std::vector<Name> folders;
+  std::unordered_multimap<std::string, std::size_t> filesByFolded;
+  std::unordered_multimap<std::string, std::size_t> foldersByFolded;
+};
+
+// The listings of the folders a check looks into, each listed once while
+// it is among the last few used, so that songs sharing a folder share its
+// listing; a song is opened through its folder's. Safe to use from
+// several threads.
+class FolderListings {
+ public:
+  // An empty listing for a folder that cannot be listed.
+  std::shared_ptr<const FolderNames> of(const std::string& folder);
+
+ private:
+  using Recent = std::list<std::pair<std::string, std::shared_ptr<const FolderNames>>>;
+  static constexpr std::size_t kKept = 64;
+  std::mutex m_mutex;
+  Recent m_recent;  // most recent first
+  std::unordered_map<std::string, Recent::iterator> m_byFolder;
+};
+
+// Where a media tag's value leads, seen from the song's folder.
+struct MediaLookup {
+  enum class Outcome { Found, OtherCase, Missing, Outside };
+  Outcome outcome = Outcome::Missing;
+  // For OtherCase: the names that match but for letter case or Unicode
+  // form, relative to the song's folder ("/" between folders), in byte order.
+  std::vector<std::string> matches;
+};
+
+// Looks a media tag's value up from a song's folder. "/" and "\" in a
+// value separate folders below the song's folder; an absolute value, or one
+// that climbs out with "..", lies outside. Names are compared as text (the
+// way the disk shows them) and match but for letter case when they are
+// equal after case folding and NFC.
+MediaLookup findMedia(FolderListings& listings, const std::string& songFolder, std::string_view value);
+
+}  // namespace melvo

@@ -34,6 +34,7 @@ namespace {
 constexpr std::size_t kSongsPerBatch = 2048;
 constexpr std::size_t kFixesPerBatch = 64;
 constexpr qint64 kStatusInterval = 100;  // milliseconds
+constexpr float kLeastWidthTwips = 6000;
 
 }  // namespace
 
@@ -123,10 +124,13 @@ QList<QAction*> frmLibraryCheck::childMenus() const {
   return {m_mnuFile->menuAction(), m_mnuFindings->menuAction()};
 }
 
+// Beside the song list, as wide as the frame leaves room for, and as tall.
 void frmLibraryCheck::load() {
   setClientSizeTwips(7200, 4000);
   placeBesideSongList();
   setTopTwips(0);
+  setWidthTwips(std::max(kLeastWidthTwips, host().clientWidthTwips() - leftTwips()));
+  setHeightTwips(std::max(heightTwips(), host().clientHeightTwips()));
 }
 
 void frmLibraryCheck::resizeEvent(QResizeEvent* event) {

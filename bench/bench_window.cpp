@@ -10,7 +10,7 @@ void waitWhileScanning(frmFileList& list) {
 
 BenchWindow::BenchWindow(const std::string& scratch) : m_exportPath(scratch + "/MySongList.html") {
   PlatformServices services;
-  services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
+  services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&, QString*) {
     return QString::fromStdString(m_exportPath);
   };
   m_frame = std::make_unique<frmMain>(services, SettingsStore(scratch + "/melvos.ini"));

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -115,6 +116,18 @@ double measureScan(BenchWindow& window, const std::string& library, int songs) {
   return core;
 }
 
+// Every column shown, with its sort keys and its search texts worked out.
+void measureEveryColumn(BenchWindow& window, int songs) {
+  QHeaderView& header = *window.list().findChild<QTreeView*>(QStringLiteral("FileList1"))->header();
+  for (int column = 0; column < melvo::SongRow::kColumns; ++column) {
+    header.setSectionHidden(column, false);
+    window.list().model().setColumnShown(column, true);
+  }
+  while (!window.list().model().precomputeSortKeys(2000)) QApplication::processEvents();
+  printFigure("peak memory with every column shown, " + std::to_string(songs) + " songs",
+              static_cast<double>(peakMegabytes()), "MB");
+}
+
 void measureResort(BenchWindow& window, int songs) {
   melvo::SongListModel& model = window.list().model();
   while (!model.precomputeSortKeys(0)) QApplication::processEvents();
@@ -172,10 +185,19 @@ void measureFilter(BenchWindow& window, int songs) {
   const std::string size = std::to_string(songs) + " rows";
   printFigure("filter keystroke, " + size + " (longest of " + std::to_string(2 * typed.size()) + ")", longest, "ms");
   printFigure("filter keystroke, " + size + " (mean)", total / static_cast<double>(2 * typed.size()), "ms");
+  // The hardest kind of query, typed as a user types it: fields, a phrase,
+  // exclusions and a range of numbers.
+  const double typedLongest = longest;
+  const QString hardest = QStringLiteral("artist:\"artist 1\" title:title -genre:rock edition:party -year:1990..1999");
+  field->clear();
+  longest = 0;
+  for (const QChar c : hardest) keystroke([&] { field->insert(QString(c)); });
+  printFigure("filter keystroke of a field query, " + size + " (longest of " + std::to_string(hardest.size()) + ")",
+              longest, "ms", typedLongest);
+  field->clear();
+  longest = 0;
   // The most a line field holds, pasted: a word that occurs in every row,
   // over and over.
-  const double typedLongest = longest;
-  longest = 0;
   keystroke([&] { field->setText(QStringLiteral("a ").repeated(16383) + QLatin1Char('a')); });
   keystroke([&] { field->backspace(); });
   printFigure("filter paste of 32767 characters and a keystroke, " + size + " (longest)", longest, "ms",
@@ -206,7 +228,7 @@ void measureCheck(BenchWindow& window, int songs, double coreScan) {
 
 void measureExport(BenchWindow& window, int songs) {
   const auto start = Clock::now();
-  melvo::ExportSongListToHtml(&window.frame(), window.frame().services(), window.list().model());
+  melvo::ExportSongListToHtml(&window.frame(), window.frame().services(), window.list().shownList());
   const double exportTime = millisecondsSince(start);
   const std::string bytes = melvo::fileSystem().ReadWholeFile(window.exportPath());
   const auto writeStart = Clock::now();
@@ -237,6 +259,7 @@ int main(int argc, char* argv[]) {
       printFigure("peak memory with every column's sort keys, " + std::to_string(songs) + " songs",
                   static_cast<double>(peakMegabytes()), "MB");
       measureFilter(window, songs);
+      measureEveryColumn(window, songs);
       if (songs >= 10000) measureValidation(window);
       measureExport(window, songs);
       measureCheck(window, songs, coreScan);

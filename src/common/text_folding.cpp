@@ -2,8 +2,11 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+
+#include "common/ascii.h"
 
 namespace melvo {
 namespace {
@@ -21,6 +24,10 @@ std::string mapped(std::string_view utf8, utf8proc_option_t options) {
 }  // namespace
 
 std::string foldedForSearch(std::string_view utf8) {
+  // Plain ASCII, as most values are, folds to its lower case alone.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return asciiLower(utf8);
+  }
   return mapped(utf8, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD |
                                                      UTF8PROC_STRIPMARK));
 }

@@ -1,13 +1,19 @@
 #include "export/export_song_list.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <array>
 #include <exception>
 #include <string>
-#include <vector>
 
+#include "common/path_text.h"
+#include "common/text_codec.h"
+#include "export/song_book.h"
+#include "export/song_book_pdf.h"
 #include "export/song_list_html.h"
+#include "export/song_list_tables.h"
 #include "library/file_system.h"
 #include "shell/window_system/error_message.h"
 #include "shell/window_system/platform_services.h"
@@ -16,31 +22,119 @@
 namespace melvo {
 namespace {
 
-// The dialog hides the pattern in the last parentheses and shows the rest;
-// "*" also lists files without a dot in their name.
-const QString kAllFilesFilter = QStringLiteral("All Files (*.*) (*)");
+enum class Format { Html, Csv, Json, Pdf };
 
-// Every row, checked or not, in artist order.
-std::vector<SongListHtmlRow> rowsInArtistOrder(SongListModel& list) {
-  std::vector<SongListHtmlRow> rows;
-  for (const SongRow* row : list.rowsSortedBy(SongListModel::Artist)) {
-    const auto& values = row->values;
-    rows.push_back({values[SongListModel::Artist], values[SongListModel::Title], values[SongListModel::Genre],
-                    values[SongListModel::Edition], row->encoding});
+struct FormatType {
+  Format format;
+  const char* filter;  // as the dialog offers it
+  const char* extension;
+};
+
+constexpr std::array<FormatType, 4> kFormats = {{
+    {Format::Html, "HTML song list (*.html *.htm)", "html"},
+    {Format::Csv, "CSV table (*.csv)", "csv"},
+    {Format::Json, "JSON data (*.json)", "json"},
+    {Format::Pdf, "PDF song book (*.pdf)", "pdf"},
+}};
+
+// The keys of the JSON export: every column's, then the song file's path.
+constexpr const char* kJsonKeys[] = {"fileName", "path",    "artist",  "title",    "genre",    "edition",  "language",
+                                     "year",     "bpm",     "creator", "version",  "encoding", "modified", "fullPath"};
+
+QString filters() {
+  QStringList all;
+  for (const FormatType& type : kFormats) all << QString::fromLatin1(type.filter);
+  return all.join(QStringLiteral(";;"));
+}
+
+// The format a name's extension names, else the one of the type chosen.
+const FormatType& formatFor(const QString& name, const QString& chosenType) {
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  for (const FormatType& type : kFormats) {
+    if (suffix == QLatin1String(type.extension) || (type.format == Format::Html && suffix == QLatin1String("htm"))) {
+      return type;
+    }
   }
-  return rows;
+  for (const FormatType& type : kFormats) {
+    if (chosenType == QLatin1String(type.filter)) return type;
+  }
+  return kFormats.front();
+}
+
+std::string text(const SongRow& row, int column) { return row.text(column).toStdString(); }
+
+std::string html(const std::vector<const SongRow*>& rows) {
+  std::vector<SongListHtmlRow> table;
+  for (const SongRow* row : rows) {
+    const auto& values = row->values;
+    table.push_back({values[SongListModel::Artist], values[SongListModel::Title], values[SongListModel::Genre],
+                     values[SongListModel::Edition], row->encoding});
+  }
+  return BuildSongListHtml(table);
+}
+
+std::string csv(const ShownSongList& list, const std::vector<const SongRow*>& rows) {
+  std::vector<std::string> captions;
+  for (const int column : list.columns) {
+    captions.push_back(list.model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  }
+  std::vector<std::vector<std::string>> table;
+  for (const SongRow* row : rows) {
+    std::vector<std::string>& record = table.emplace_back();
+    for (const int column : list.columns) record.push_back(text(*row, column));
+  }
+  return BuildSongListCsv(captions, table);
+}
+
+std::string json(const std::vector<const SongRow*>& rows) {
+  std::vector<std::vector<std::string>> table;
+  for (const SongRow* row : rows) {
+    std::vector<std::string>& record = table.emplace_back();
+    for (int column = 0; column < SongRow::kColumns; ++column) record.push_back(text(*row, column));
+    record.push_back(displayText(joinPath(row->values[SongListModel::Path], row->values[SongListModel::FileName])));
+  }
+  return BuildSongListJson(std::vector<std::string>(std::begin(kJsonKeys), std::end(kJsonKeys)), table);
+}
+
+std::string pdf(const ShownSongList& list, const std::vector<const SongRow*>& rows) {
+  std::vector<SongBookSong> songs;
+  for (const SongRow* row : rows) {
+    songs.push_back({text(*row, SongListModel::Artist), text(*row, SongListModel::Title),
+                     text(*row, SongListModel::Language), text(*row, SongListModel::Year)});
+  }
+  return SongBookPdf(list.name, QDate::currentDate(), static_cast<int>(rows.size()), songBookSections(songs),
+                     localePaperSize())
+      .toStdString();
 }
 
 }  // namespace
 
-std::optional<QString> ExportSongListToHtml(QWidget* owner, const PlatformServices& services, SongListModel& list) {
-  const std::vector<SongListHtmlRow> rows = rowsInArtistOrder(list);
-  QString chosen =
-      services.saveFileName(owner, QStringLiteral("Save As..."), QStringLiteral("MySongList.html"), kAllFilesFilter);
+std::optional<QString> ExportSongListToHtml(QWidget* owner, const PlatformServices& services,
+                                            const ShownSongList& list) {
+  const std::vector<const SongRow*> rows = list.model.rowsSortedBy(SongListModel::Artist);
+  QString chosenType;
+  QString chosen = services.saveFileName(owner, QStringLiteral("Save As..."), QStringLiteral("MySongList.html"),
+                                         filters(), &chosenType);
   if (chosen.isEmpty()) return std::nullopt;
-  if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".html");
+  const FormatType& type = formatFor(chosen, chosenType);
+  if (QFileInfo(chosen).suffix().isEmpty()) chosen += QLatin1Char('.') + QLatin1String(type.extension);
   try {
-    fileSystem().WriteWholeFile(QFile::encodeName(chosen).toStdString(), BuildSongListHtml(rows));
+    std::string bytes;
+    switch (type.format) {
+      case Format::Html:
+        bytes = html(rows);
+        break;
+      case Format::Csv:
+        bytes = csv(list, rows);
+        break;
+      case Format::Json:
+        bytes = json(rows);
+        break;
+      case Format::Pdf:
+        bytes = pdf(list, rows);
+        break;
+    }
+    fileSystem().WriteWholeFile(QFile::encodeName(chosen).toStdString(), bytes);
   } catch (const std::exception& e) {
     showError(owner, QObject::tr("Cannot export the song list to %1.").arg(chosen), e);
     return std::nullopt;

@@ -32,6 +32,13 @@ bool FileSystem::FolderExists(const std::string& path) const {
   return PathAnchor(path).stat(status) && S_ISDIR(status.st_mode);
 }
 
+FileStamp FileSystem::Stamp(const std::string& path) const {
+  struct stat status {};
+  const PathAnchor anchor(path);
+  if (!anchor.stat(status)) throw fileOpenError(anchor.error() != 0 ? anchor.error() : errno, path);
+  return stampOf(status);
+}
+
 bool FileSystem::PathExists(const std::string& path) const {
   struct stat status {};
   return PathAnchor(path).stat(status, false);

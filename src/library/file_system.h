@@ -23,6 +23,8 @@ class FileSystem {
   bool FileExists(const std::string& path) const;
   // True only for an existing folder (after following links).
   bool FolderExists(const std::string& path) const;
+  // The stamp of the file at path (after following links).
+  FileStamp Stamp(const std::string& path) const;
   // True for anything at the path, a dangling link too.
   bool PathExists(const std::string& path) const;
   // Whether this program may create files in a folder.

@@ -141,6 +141,7 @@ void FolderScan::addSong(const std::shared_ptr<const OpenedFolder>& folder, cons
   }
   const SongRowStore::RowHandle row = m_rows.addRow(name);
   if (song.value->encoding) m_rows.setEncoding(row, *song.value->encoding);
+  m_rows.setModified(row, song.value->stamp.modifiedNs);
   m_rows.setSubItem(row, 1, pending.path);
   for (std::size_t i = 0; i < song.value->values.size(); ++i) {
     m_rows.setSubItem(row, static_cast<int>(i) + 2, song.value->values[i]);

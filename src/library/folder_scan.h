@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,9 +12,13 @@
 
 namespace melvo {
 
+// The tags the song list shows, for sub-items 2 to 10.
+inline constexpr std::array<const char*, 9> kListedTags = {"#ARTIST", "#TITLE", "#GENRE",   "#EDITION", "#LANGUAGE",
+                                                          "#YEAR",   "#BPM",   "#CREATOR", "#VERSION"};
+
 // Where the scan puts its song records: one row per song file, the row text
-// being the file name and sub-items 1 to 5 Path, Artist, Title, Genre,
-// Edition (bytes as stored).
+// being the file name and sub-items 1 to 10 Path, Artist, Title, Genre,
+// Edition, Language, Year, BPM, Creator, Version (bytes as stored).
 class SongRowStore {
  public:
   using RowHandle = std::size_t;
@@ -20,6 +26,8 @@ class SongRowStore {
   virtual RowHandle addRow(const std::string& text) = 0;
   // The encoding of the song file, told before its values: how to show them.
   virtual void setEncoding(RowHandle /*row*/, TextEncoding /*encoding*/) {}
+  // When the song file was last modified (nanoseconds since 1970).
+  virtual void setModified(RowHandle /*row*/, std::int64_t /*nanoseconds*/) {}
   virtual void setSubItem(RowHandle row, int index, const std::string& text) = 0;
 };
 

@@ -318,7 +318,7 @@ void frmLibraryCheck::exportFindings() {
   const auto& saveFileName = host().services().saveFileName;
   if (!saveFileName) return;
   QString chosen = saveFileName(this, QStringLiteral("Export Findings"), QStringLiteral("Findings.csv"),
-                                QStringLiteral("CSV Files (*.csv)"));
+                                QStringLiteral("CSV Files (*.csv)"), nullptr);
   if (chosen.isEmpty()) return;
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".csv");
   try {

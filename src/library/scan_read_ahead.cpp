@@ -13,9 +13,6 @@
 namespace melvo {
 namespace {
 
-// The tags shown in the song list, for sub-items 2 to 5.
-const std::array<std::string, 4> kListedTags = {"#ARTIST", "#TITLE", "#GENRE", "#EDITION"};
-
 std::atomic<int> g_liveWorkers{0};
 
 bool startsWith(const ScanKey& key, const ScanKey& prefix) {
@@ -71,8 +68,10 @@ std::size_t bytesOf(const ReadOutcome<ListedSong>& outcome) {
 ReadOutcome<ListedSong> readSong(const OpenedFolder& folder, const std::string& name, const std::string& path) {
   ReadOutcome<ListedSong> outcome;
   readInto(outcome, [&] {
-    SongHeader header(folder.openTextFile(name, path));
+    TextStream stream = folder.openTextFile(name, path);
     auto song = std::make_shared<ListedSong>();
+    song->stamp = stream.Stamp();
+    SongHeader header(std::move(stream));
     for (std::size_t i = 0; i < kListedTags.size(); ++i) song->values[i] = header.tagValue(kListedTags[i]);
     song->encoding = header.encoding();
     outcome.value = std::move(song);

@@ -37,10 +37,11 @@ struct FolderListing {
   std::vector<std::pair<dev_t, ino_t>> ancestors;
 };
 
-// The listed tags of a song and its encoding.
+// The listed tags of a song, its encoding and its file's stamp.
 struct ListedSong {
-  std::array<std::string, 4> values;  // #ARTIST, #TITLE, #GENRE, #EDITION
+  std::array<std::string, kListedTags.size()> values;
   std::optional<TextEncoding> encoding;
+  FileStamp stamp;
 };
 
 // A result of the read-ahead, or the error that reading it gave.

@@ -173,6 +173,12 @@ std::string_view TextStream::ReadBlock() {
 
 FileMetadata TextStream::Metadata() const { return metadataOf(m_fd.get()); }
 
+FileStamp stampOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_size),
+          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+          static_cast<std::uint64_t>(status.st_ino)};
+}
+
 void refuseUnlessRegularFile(int folder, const char* relative, const std::string& path) {
   struct stat status {};
   if (::fstatat(folder, relative, &status, 0) != 0) throw fileOpenError(errno, path);
@@ -188,9 +194,7 @@ TextStream openTextFileAt(int folder, const char* relative, const std::string& p
   TextStream stream(fd, path);
   if (::fstat(fd, &status) != 0) throw errorFromErrno(errno, "Cannot open", path);
   if (!S_ISREG(status.st_mode)) throw notAFile(path);
-  stream.m_openedStamp = {static_cast<std::uint64_t>(status.st_size),
-                          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-                          static_cast<std::uint64_t>(status.st_ino)};
+  stream.m_openedStamp = stampOf(status);
   return stream;
 }
 

@@ -9,6 +9,8 @@
 #include "common/atomic_file.h"
 #include "common/file_descriptor.h"
 
+struct stat;
+
 namespace melvo {
 
 // What tells a file's content changed without reading it: its size, its
@@ -19,6 +21,9 @@ struct FileStamp {
   std::uint64_t inode = 0;
   bool operator==(const FileStamp&) const = default;
 };
+
+// The stamp a file's status gives.
+FileStamp stampOf(const struct stat& status);
 
 // Reads a file line by line. CR LF, LF and a lone CR each end a line.
 class TextStream {

@@ -10,8 +10,10 @@ namespace melvo {
 PlatformServices desktopServices() {
   PlatformServices services;
   services.selectFolder = SelectFolder;
-  services.saveFileName = [](QWidget* owner, const QString& title, const QString& fileName, const QString& filter) {
-    return QFileDialog::getSaveFileName(owner, title, fileName, filter, nullptr, QFileDialog::HideNameFilterDetails);
+  services.saveFileName = [](QWidget* owner, const QString& title, const QString& fileName, const QString& filter,
+                             QString* selectedFilter) {
+    return QFileDialog::getSaveFileName(owner, title, fileName, filter, selectedFilter,
+                                        QFileDialog::HideNameFilterDetails);
   };
   services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   return services;

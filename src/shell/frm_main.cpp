@@ -32,6 +32,8 @@ static void registerIcons() { Q_INIT_RESOURCE(icons); }
 namespace melvo {
 namespace {
 
+constexpr int kExportMessageMs = 10'000;
+
 struct ToolbarButton {
   const char* key;
   const char* toolTip;
@@ -44,6 +46,12 @@ constexpr ToolbarButton kToolbarButtons[] = {
     {"ShowBPMCalc", "Show BPM Calculator", ":/icons/bpm_calc.png", Qt::CTRL | Qt::Key_B},
     {"ExportSongList", "Export Song List", ":/icons/export.png", Qt::CTRL | Qt::Key_E},
 };
+
+QString kFilterHelp() {
+  return QStringLiteral(
+      "Filter songs: words, \"a phrase\", field:value (artist, title, genre, edition, language, year, bpm, "
+      "creator, version, encoding, file, path), year:1980..1989, bpm:<100, -word to leave out (Ctrl+F)");
+}
 
 }  // namespace
 
@@ -130,11 +138,18 @@ void frmMain::createFilterField() {
   m_txtFilter->setClearButtonEnabled(true);
   m_txtFilter->setMaximumWidth(toPixels(3600));
   m_theToolbar->addWidget(m_txtFilter);
+  m_txtFilter->setToolTip(kFilterHelp());
   connect(m_txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (m_fileList) m_fileList->setFilter(text);
+    if (m_fileList) showFilterError(m_fileList->setFilter(text));
   });
   auto* clear = new QShortcut(Qt::Key_Escape, m_txtFilter, m_txtFilter, &QLineEdit::clear, Qt::WidgetShortcut);
   clear->setObjectName(QStringLiteral("clearFilter"));
+  // Down or Enter goes on to the rows the filter shows.
+  const auto toTheRows = [this] {
+    if (m_fileList) m_fileList->selectFirstShownRow();
+  };
+  new QShortcut(Qt::Key_Down, m_txtFilter, m_txtFilter, toTheRows, Qt::WidgetShortcut);
+  connect(m_txtFilter, &QLineEdit::returnPressed, this, toTheRows);
   auto* find = new QAction(tr("Filter Songs"), this);
   find->setObjectName(QStringLiteral("mnuFindSong"));
   find->setShortcut(QKeySequence::Find);
@@ -143,6 +158,12 @@ void frmMain::createFilterField() {
     m_txtFilter->selectAll();
   });
   addAction(find);
+}
+
+// A query that matches nothing says why in the field's tool tip, until it
+// is sound again.
+void frmMain::showFilterError(const std::optional<QString>& error) {
+  m_txtFilter->setToolTip(error ? *error : kFilterHelp());
 }
 
 void frmMain::load() {
@@ -230,7 +251,7 @@ void frmMain::connectSongList(frmFileList& list) {
   connect(&list, &frmFileList::checkLibraryRequested, this, &frmMain::checkLibrary);
   connect(&list, &frmFileList::openSongRequested, this,
           [this](const QString& fileName, const std::string& path) { txtViewer()->openSong(fileName, path); });
-  if (!m_txtFilter->text().isEmpty()) list.setFilter(m_txtFilter->text());
+  if (!m_txtFilter->text().isEmpty()) showFilterError(list.setFilter(m_txtFilter->text()));
   m_scanStatus->showStatus(list.status());
 }
 
@@ -302,12 +323,14 @@ void frmMain::checkLibrary() {
   afterTheScan(m_checkWaitsFor, [this](frmFileList& list) { libraryCheck()->check(list.shownSongs()); });
 }
 
+// The message stands for ten seconds, or until the counts change.
 void frmMain::exportListedSongs(frmFileList& list) {
-  const std::optional<QString> written = ExportSongListToHtml(this, m_services, list.model());
+  const std::optional<QString> written = ExportSongListToHtml(this, m_services, list.shownList());
   if (!written) return;
   const int songs = list.model().rowCount();
   statusBar()->showMessage(songs == 1 ? tr("Exported 1 song to %1").arg(*written)
-                                      : tr("Exported %1 songs to %2").arg(songs).arg(*written));
+                                      : tr("Exported %1 songs to %2").arg(songs).arg(*written),
+                           kExportMessageMs);
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* window) {

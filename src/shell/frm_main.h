@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "settings/settings_store.h"
 #include "shell/window_system/child_host.h"
@@ -81,6 +82,7 @@ class frmMain : public QMainWindow, private ChildHost {
   void beginExit();
   void onToolbarClick(QAction* button);
   void createFilterField();
+  void showFilterError(const std::optional<QString>& error);
   void exportSongList();
   void exportListedSongs(frmFileList& list);
   void checkLibrary();

@@ -10,7 +10,7 @@
 
 namespace melvo {
 
-ScanStatusBar::ScanStatusBar(QStatusBar& bar, QWidget& owner) : QObject(&bar), m_owner(owner) {
+ScanStatusBar::ScanStatusBar(QStatusBar& bar, QWidget& owner) : QObject(&bar), m_bar(bar), m_owner(owner) {
   m_statusText = new QLabel(&bar);
   m_statusText->setObjectName(QStringLiteral("scanStatus"));
   m_progress = new QProgressBar(&bar);
@@ -45,6 +45,8 @@ void ScanStatusBar::showStatus(const SongListStatus& status) {
   } else if (status.scanStopped) {
     count = tr("Scan stopped \u00B7 %1").arg(count);
   }
+  // A message (an export's) gives way when the counts change.
+  if (count != m_statusText->text() && !m_bar.currentMessage().isEmpty()) m_bar.clearMessage();
   m_statusText->setText(count);
   showProgress(status);
   const std::vector<SkippedItem>& skipped = status.skipped;

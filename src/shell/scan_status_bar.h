@@ -34,6 +34,7 @@ class ScanStatusBar : public QObject {
   void showProgress(const SongListStatus& status);
   void showSkippedItems();
 
+  QStatusBar& m_bar;
   QWidget& m_owner;
   QLabel* m_statusText = nullptr;
   QProgressBar* m_progress = nullptr;

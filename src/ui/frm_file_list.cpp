@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include "common/number_text.h"
+#include "common/path_text.h"
 #include "library/file_system.h"
 #include "library/song_file_tools.h"
 #include "library/validation_report.h"
@@ -26,6 +27,7 @@
 #include "shell/window_system/local_urls.h"
 #include "shell/window_system/platform_services.h"
 #include "shell/window_system/twips.h"
+#include "ui/song_list_columns.h"
 #include "ui/song_list_model.h"
 #include "ui/song_list_work.h"
 
@@ -106,7 +108,7 @@ void frmFileList::createControls() {
   header->setSortIndicatorShown(true);
   header->setSortIndicator(m_model->sortColumn(), Qt::AscendingOrder);
   header->setStretchLastSection(false);
-  for (int column = 0; column < SongRow::kColumns; ++column) header->resizeSection(column, toPixels(1440));
+  m_columns = new SongListColumns(*header, *m_model, host().settings(), this);
   connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
     m_model->setSortColumn(column);
     m_fileList1->header()->setSortIndicator(m_model->sortColumn(), Qt::AscendingOrder);
@@ -198,6 +200,7 @@ void frmFileList::load() {
   // Never wider than the screen, so that its right edge can be reached.
   const float screenWidth = toTwips(host().screenArea().width());
   setWidthTwips(width && *width > 0 ? std::min(*width, screenWidth) : kDefaultWidthTwips);
+  m_columns->restore();
   setSongFolder(host().settings().read(kFoldersSection, "LastSongFolder"));
 }
 
@@ -242,20 +245,25 @@ SongListStatus frmFileList::status() const {
 
 void frmFileList::reportStatus() { emit statusChanged(status()); }
 
-void frmFileList::setFilter(const QString& text) {
-  m_model->setFilter(text);
+std::optional<QString> frmFileList::setFilter(const QString& text) {
+  const std::optional<std::string> error = m_model->setFilter(text);
   reportStatus();
+  if (!error) return std::nullopt;
+  return QString::fromStdString(*error);
 }
 
 void frmFileList::refreshSong(const std::string& path) {
   SongTags tags;
+  FileStamp stamp;
   try {
-    tags = ReadSongTags(path, {"#ARTIST", "#TITLE", "#GENRE", "#EDITION"}, true);
+    tags = ReadSongTags(path, std::vector<std::string>(kListedTags.begin(), kListedTags.end()), true);
+    stamp = fileSystem().Stamp(path);
   } catch (const std::exception&) {
     return;  // the song was saved; its row keeps the values it showed
   }
-  const std::vector<std::string>& values = tags.values;
-  m_model->updateSong(path, {values[0], values[1], values[2], values[3]}, tags.encoding);
+  std::array<std::string, kListedTags.size()> values;
+  std::copy(tags.values.begin(), tags.values.end(), values.begin());
+  m_model->updateSong(path, values, tags.encoding, stamp.modifiedNs);
 }
 
 void frmFileList::browse() {
@@ -334,10 +342,21 @@ void frmFileList::popUpContextMenu(const QMouseEvent& mouse) {
   m_mnuEdit->popup(mouse.globalPosition().toPoint());
 }
 
+// The selected row, or the current one when none is selected (Tab into the
+// list makes a row current without selecting it).
 std::optional<int> frmFileList::selectedRow() const {
   const QModelIndexList selected = m_fileList1->selectionModel()->selectedRows();
-  if (selected.isEmpty()) return std::nullopt;
-  return selected.first().row();
+  if (!selected.isEmpty()) return selected.first().row();
+  const QModelIndex current = m_fileList1->currentIndex();
+  if (current.isValid()) return current.row();
+  return std::nullopt;
+}
+
+void frmFileList::selectFirstShownRow() {
+  if (m_model->rowCount() == 0) return;
+  m_fileList1->setFocus(Qt::OtherFocusReason);
+  m_fileList1->selectionModel()->setCurrentIndex(m_model->index(0, SongListModel::FileName),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 std::vector<SongToCheck> frmFileList::shownSongs() const {
@@ -349,6 +368,10 @@ std::vector<SongToCheck> frmFileList::shownSongs() const {
                      song.encoding});
   }
   return songs;
+}
+
+ShownSongList frmFileList::shownList() const {
+  return {*m_model, m_columns->shownColumns(), fromCore(fileNameOf(m_folder))};
 }
 
 void frmFileList::openSelectedSong() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export/export_song_list.h"
 #include "library/folder_scan.h"
 #include "library/library_check.h"
 #include "shell/window_system/mdi_child.h"
@@ -24,6 +25,7 @@ class QTreeView;
 
 namespace melvo {
 
+class SongListColumns;
 class SongListModel;
 class SongListWork;
 class ValidationReport;
@@ -55,6 +57,7 @@ class frmFileList : public MdiChild {
   QList<QAction*> childMenus() const override;
 
   SongListModel& model() const { return *m_model; }
+  SongListColumns& columns() const { return *m_columns; }
   // Puts a folder (bytes) into the folder field, which empties the list and
   // scans the folder.
   void setSongFolder(const std::string& folder);
@@ -71,15 +74,21 @@ class frmFileList : public MdiChild {
   SongListStatus status() const;
 
   // Shows only the rows in which every word of text occurs.
-  void setFilter(const QString& text);
+  // Returns why the query matches nothing, when it is unsound.
+  std::optional<QString> setFilter(const QString& text);
   // The rows of a song file just saved show its tags as they are now.
   void refreshSong(const std::string& path);
 
   void browse();
   void validateTags();
   void openSelectedSong();
+  // Goes to the list and selects its first shown row (Down or Enter in the
+  // filter field).
+  void selectFirstShownRow();
   // The songs the list shows, in its order, for the library check.
   std::vector<SongToCheck> shownSongs() const;
+  // The list as an export writes it.
+  ShownSongList shownList() const;
 
  signals:
   // The list changed: the scan went on or ended, the filter or a check
@@ -122,6 +131,7 @@ class frmFileList : public MdiChild {
   QPushButton* m_btnBrowse = nullptr;
   QTreeView* m_fileList1 = nullptr;
   SongListModel* m_model = nullptr;
+  SongListColumns* m_columns = nullptr;
   SongListWork* m_work = nullptr;
   QMenu* m_mnuFile = nullptr;
   QMenu* m_mnuEdit = nullptr;

@@ -1,16 +1,34 @@
 #include "ui/song_list_model.h"
 
+#include <QDateTime>
 #include <algorithm>
+#include <cmath>
 
 #include "common/path_text.h"
 #include "common/text_codec.h"
-#include "ui/song_filter.h"
 
 namespace melvo {
 namespace {
 
-constexpr const char* kCaptions[] = {"FileName", "Path", "Artist", "Title", "Genre", "Edition"};
-constexpr const char* kKeys[] = {"songFileName", "songPath", "songArtist", "songTitle", "songGenre", "songEdition"};
+constexpr const char* kCaptions[] = {"FileName", "Path",    "Artist",  "Title",    "Genre",   "Edition", "Language",
+                                     "Year",     "BPM",     "Creator", "Version",  "Encoding", "Modified"};
+constexpr const char* kKeys[] = {"songFileName", "songPath",    "songArtist",  "songTitle",    "songGenre",
+                                 "songEdition",  "songLanguage", "songYear",    "songBpm",      "songCreator",
+                                 "songVersion",  "songEncoding", "songModified"};
+
+bool isNumeric(int column) { return column == SongListModel::Year || column == SongListModel::Bpm; }
+
+// A number as songs write years and tempos ("120", "99,5"), or NaN.
+double numberIn(const QString& text) {
+  bool ok = false;
+  const double value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+  return ok ? value : std::nan("");
+}
+
+QString modifiedText(std::int64_t nanoseconds) {
+  if (nanoseconds == 0) return {};
+  return QDateTime::fromMSecsSinceEpoch(nanoseconds / 1'000'000).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
 
 // No cell shows more; drawing or sorting a value of megabytes (a header line
 // without an end) would hold up the list for minutes on every repaint.
@@ -33,14 +51,17 @@ QLocale collationLocale() {
 }  // namespace
 
 void SongRow::setValue(int column, const std::string& bytes) {
+  if (column >= kValues) return;
   values[column] = bytes;
   // A value of up to that many bytes has no more characters than are shown.
   const bool isLong = bytes.size() > static_cast<std::size_t>(kShownCharacters);
-  if (isLong && !m_longTexts) m_longTexts = std::make_unique<std::array<QString, kColumns>>();
+  if (isLong && !m_longTexts) m_longTexts = std::make_unique<std::array<QString, kValues>>();
   if (m_longTexts) (*m_longTexts)[column] = isLong ? shownText(bytes, valueEncoding(column)) : QString();
 }
 
 QString SongRow::text(int column) const {
+  if (column == SongListModel::Encoding) return encoding ? QString::fromStdString(encodingName(*encoding)) : QString();
+  if (column == SongListModel::Modified) return modifiedText(modifiedNs);
   if (m_longTexts && !(*m_longTexts)[column].isNull()) return (*m_longTexts)[column];
   return shownText(values[column], valueEncoding(column));
 }
@@ -54,6 +75,7 @@ SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_c
   m_collator.setCaseSensitivity(Qt::CaseInsensitive);
   m_collator.setNumericMode(true);
   m_hasKeys[m_sortColumn] = true;
+  for (int column = 0; column < kFirstShownColumns; ++column) m_shownColumns[column] = true;
 }
 
 int SongListModel::rowCount(const QModelIndex& parent) const {
@@ -98,6 +120,7 @@ void SongListModel::clear() {
   m_searchTexts.clear();
   m_searchedAhead = 0;
   for (auto& keys : m_keys) keys.clear();
+  for (auto& numbers : m_numbers) numbers.clear();
   // The new rows' keys are worked out for the sort column only, as they
   // come; the other columns wait for idle time again.
   m_hasKeys = {};
@@ -105,15 +128,30 @@ void SongListModel::clear() {
   endResetModel();
 }
 
-// Equal keys keep the scan order.
+// Numbers come before text and sort by their value; equal keys keep the
+// scan order.
 bool SongListModel::rowLessBy(int column, int a, int b) const {
-  const int order = m_keys[column][a].compare(m_keys[column][b]);
+  if (column == Modified && m_rows[a].modifiedNs != m_rows[b].modifiedNs) {
+    return m_rows[a].modifiedNs < m_rows[b].modifiedNs;
+  }
+  if (isNumeric(column)) {
+    const double x = m_numbers[column][a], y = m_numbers[column][b];
+    if (std::isnan(x) != std::isnan(y)) return !std::isnan(x);
+    if (!std::isnan(x) && x != y) return x < y;
+  }
+  const int order = column == Modified ? 0 : m_keys[column][a].compare(m_keys[column][b]);
   return order < 0 || (order == 0 && a < b);
 }
 
+// A row's key for a column: its number too where the column holds numbers.
+void SongListModel::addKey(int column, std::size_t row) {
+  const QString text = m_rows[row].text(column);
+  if (isNumeric(column)) m_numbers[column].push_back(numberIn(text));
+  m_keys[column].push_back(m_collator.sortKey(text));
+}
+
 void SongListModel::ensureKeys(int column) {
-  std::vector<QCollatorSortKey>& keys = m_keys[column];
-  for (std::size_t i = keys.size(); i < m_rows.size(); ++i) keys.push_back(m_collator.sortKey(m_rows[i].text(column)));
+  for (std::size_t i = m_keys[column].size(); i < m_rows.size(); ++i) addKey(column, i);
   m_hasKeys[column] = true;
 }
 
@@ -124,14 +162,18 @@ void SongListModel::ensureKeptKeys() {
   }
 }
 
-const std::string& SongListModel::searchText(int row) {
+const SearchText& SongListModel::searchText(int row) {
   if (m_searchTexts.size() <= static_cast<std::size_t>(row)) m_searchTexts.resize(m_rows.size());
-  std::string& text = m_searchTexts[row];
-  if (text.empty()) text = SongFilter::searchText(m_rows[row]);
-  return text;
+  SearchText& search = m_searchTexts[row];
+  if (search.text.empty()) {
+    std::array<std::string, kSongFields> fields;
+    for (int field = 0; field < kSongFields; ++field) fields[field] = m_rows[row].text(field).toStdString();
+    search = makeSearchText(fields);
+  }
+  return search;
 }
 
-bool SongListModel::passesFilter(int row) { return !m_filter.isActive() || m_filter.matches(searchText(row)); }
+bool SongListModel::passesFilter(int row) { return !m_query.isActive() || m_query.matches(searchText(row)); }
 
 // Puts the rows in their new order (and the filter's choice among them),
 // keeping the view's current and selected rows where they are still shown.
@@ -158,9 +200,15 @@ void SongListModel::reorder(const std::function<void()>& sortOrder) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void SongListModel::setFilter(const QString& text) {
-  m_filter.setText(text);
+std::optional<std::string> SongListModel::setFilter(const QString& text) {
+  m_query = SongQuery(text.toStdString());
   reorder([] {});
+  if (m_query.error().empty()) return std::nullopt;
+  return m_query.error();
+}
+
+void SongListModel::setColumnShown(int column, bool shown) {
+  if (column >= 0 && column < SongRow::kColumns) m_shownColumns[column] = shown;
 }
 
 void SongListModel::setSortColumn(int column) {
@@ -195,10 +243,9 @@ void SongListModel::flushPending() {
 
 bool SongListModel::precomputeSortKeys(int budget) {
   for (int column = 0; column < SongRow::kColumns; ++column) {
+    if (!m_shownColumns[column] && !m_hasKeys[column]) continue;
     std::vector<QCollatorSortKey>& keys = m_keys[column];
-    for (; keys.size() < m_rows.size() && budget > 0; --budget) {
-      keys.push_back(m_collator.sortKey(m_rows[keys.size()].text(column)));
-    }
+    for (; keys.size() < m_rows.size() && budget > 0; --budget) addKey(column, keys.size());
     if (keys.size() < m_rows.size()) return false;
     m_hasKeys[column] = true;
   }
@@ -240,27 +287,29 @@ int SongListModel::checkedCount() const {
   return static_cast<int>(std::count_if(m_shown.begin(), m_shown.end(), [this](int row) { return m_rows[row].checked; }));
 }
 
-void SongListModel::updateSong(const std::string& path, const std::array<std::string, 4>& tags,
-                               std::optional<TextEncoding> encoding) {
+void SongListModel::updateSong(const std::string& path, const std::array<std::string, kListedTags.size()>& tags,
+                               std::optional<TextEncoding> encoding, std::int64_t modifiedNs) {
   bool changed = false;
   for (const int row : m_order) {
     if (joinPath(m_rows[row].values[Path], m_rows[row].values[FileName]) != path) continue;
     m_rows[row].encoding = encoding;
-    for (int column = Artist; column <= Edition; ++column) setValue(row, column, tags[column - Artist]);
+    m_rows[row].modifiedNs = modifiedNs;
+    for (int column = Artist; column <= Version; ++column) setValue(row, column, tags[column - Artist]);
+    for (const int worked : {Encoding, Modified}) setValue(row, worked, {});
     changed = true;
   }
   if (!changed) return;
   reorder([this] { std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return rowLess(a, b); }); });
-  emit dataChanged(index(0, Artist), index(rowCount() - 1, Edition), {Qt::DisplayRole});
+  emit dataChanged(index(0, Artist), index(rowCount() - 1, Modified), {Qt::DisplayRole});
 }
 
 // A value changes: its sort key and its row's search text are made anew.
 void SongListModel::setValue(std::size_t row, int column, const std::string& text) {
   SongRow& changed = m_rows.at(row);
   changed.setValue(column, text);
-  std::vector<QCollatorSortKey>& keys = m_keys[column];
-  if (row < keys.size()) keys[row] = m_collator.sortKey(changed.text(column));
-  if (row < m_searchTexts.size()) m_searchTexts[row].clear();
+  if (row < m_keys[column].size()) m_keys[column][row] = m_collator.sortKey(changed.text(column));
+  if (row < m_numbers[column].size()) m_numbers[column][row] = numberIn(changed.text(column));
+  if (row < m_searchTexts.size()) m_searchTexts[row].text.clear();
 }
 
 SongRowStore::RowHandle SongListModel::PendingStore::addRow(const std::string& text) {
@@ -275,8 +324,12 @@ void SongListModel::PendingStore::setEncoding(RowHandle row, TextEncoding encodi
   m_model.m_rows.at(row).encoding = encoding;
 }
 
+void SongListModel::PendingStore::setModified(RowHandle row, std::int64_t nanoseconds) {
+  m_model.m_rows.at(row).modifiedNs = nanoseconds;
+}
+
 void SongListModel::PendingStore::setSubItem(RowHandle row, int index, const std::string& text) {
-  if (index < 1 || index >= SongRow::kColumns) return;
+  if (index < 1 || index >= SongRow::kValues) return;
   m_model.setValue(row, index, text);
   // A row already in the list moves to its new place.
   if (row >= static_cast<std::size_t>(m_model.listedCount())) return;

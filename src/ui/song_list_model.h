@@ -4,6 +4,7 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,20 +14,24 @@
 
 #include "common/charsets.h"
 #include "library/folder_scan.h"
-#include "ui/song_filter.h"
+#include "ui/song_query.h"
 
 namespace melvo {
 
-// One song record: its six values as the scan gave them (bytes, for the
-// core), set through setValue(). Their texts are decoded when they are shown
-// or sorted, not kept: a QString per value would double the list's memory
-// and the allocator's work for a large library.
+// One song record: its values as the scan gave them (bytes, for the core),
+// set through setValue(), and the song file's encoding and modification
+// time. Their texts are decoded when they are shown or sorted, not kept: a
+// QString per value would double the list's memory and the allocator's
+// work for a large library.
 struct SongRow {
-  static constexpr int kColumns = 6;
-  std::array<std::string, kColumns> values;
-  // The encoding of the song file, for Artist to Edition; without one, each
+  static constexpr int kColumns = 13;
+  // FileName to Version are values; Encoding and Modified are worked out.
+  static constexpr int kValues = 11;
+  std::array<std::string, kValues> values;
+  // The encoding of the song file, for Artist to Version; without one, each
   // value is decoded by the program's rule for text alone.
   std::optional<TextEncoding> encoding;
+  std::int64_t modifiedNs = 0;
   bool checked = false;
 
   void setValue(int column, const std::string& bytes);
@@ -39,19 +44,35 @@ struct SongRow {
 
   // The texts of values too long to decode on every repaint (a header line
   // without an end can hold megabytes); most rows have none.
-  std::unique_ptr<std::array<QString, kColumns>> m_longTexts;
+  std::unique_ptr<std::array<QString, kValues>> m_longTexts;
 };
 
 // The rows of the song list, kept sorted ascending by the sort column
-// (case-insensitive, locale-aware, numbers in natural order; equal keys in
-// scan order). Rows from a scan wait until flushPending() puts them into the
+// (case-insensitive, locale-aware, numbers in natural order; Year and BPM
+// by their value where it is a number; equal keys in scan order). Rows from a scan wait until flushPending() puts them into the
 // list with one insertion; their sort keys are worked out as they arrive,
 // so that the insertion itself costs little.
 class SongListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column { FileName = 0, Path, Artist, Title, Genre, Edition };
+  enum Column {
+    FileName = 0,
+    Path,
+    Artist,
+    Title,
+    Genre,
+    Edition,
+    Language,
+    Year,
+    Bpm,
+    Creator,
+    Version,
+    Encoding,
+    Modified
+  };
+  // The columns the list shows until the user chooses others.
+  static constexpr int kFirstShownColumns = 6;
 
   explicit SongListModel(QObject* parent = nullptr);
 
@@ -64,11 +85,13 @@ class SongListModel : public QAbstractTableModel {
 
   void clear();
   int sortColumn() const { return m_sortColumn; }
-  // Shows only the rows in which every word of text occurs (see
-  // SongFilter); an empty text shows every row. Rows that come in later
-  // are filtered too.
-  void setFilter(const QString& text);
-  bool isFiltered() const { return m_filter.isActive(); }
+  // Shows only the rows the query in text matches (see SongQuery); an
+  // empty text shows every row. Rows that come in later are filtered too.
+  // Returns why the query matches nothing, or nothing.
+  std::optional<std::string> setFilter(const QString& text);
+  bool isFiltered() const { return m_query.isActive(); }
+  // Which columns are shown: only their sort keys are worked out ahead.
+  void setColumnShown(int column, bool shown);
   // Re-sorts at once when the column changes; the same column changes nothing.
   void setSortColumn(int column);
 
@@ -94,10 +117,10 @@ class SongListModel : public QAbstractTableModel {
   void setAllChecked(bool checked);
   // How many shown rows are checked.
   int checkedCount() const;
-  // The rows of the song file at path get new values for Artist, Title,
-  // Genre and Edition, and move to their places.
-  void updateSong(const std::string& path, const std::array<std::string, 4>& tags,
-                  std::optional<TextEncoding> encoding);
+  // The rows of the song file at path get new values for Artist to
+  // Version, encoding and modification time, and move to their places.
+  void updateSong(const std::string& path, const std::array<std::string, kListedTags.size()>& tags,
+                  std::optional<TextEncoding> encoding, std::int64_t modifiedNs);
 
  private:
   class PendingStore : public SongRowStore {
@@ -105,6 +128,7 @@ class SongListModel : public QAbstractTableModel {
     explicit PendingStore(SongListModel& model) : m_model(model) {}
     RowHandle addRow(const std::string& text) override;
     void setEncoding(RowHandle row, TextEncoding encoding) override;
+    void setModified(RowHandle row, std::int64_t nanoseconds) override;
     void setSubItem(RowHandle row, int index, const std::string& text) override;
 
    private:
@@ -114,10 +138,11 @@ class SongListModel : public QAbstractTableModel {
   bool rowLess(int a, int b) const { return rowLessBy(m_sortColumn, a, b); }
   bool rowLessBy(int column, int a, int b) const;
   void ensureKeys(int column);
+  void addKey(int column, std::size_t row);
   void ensureKeptKeys();
   void reorder(const std::function<void()>& sortOrder);
   void setValue(std::size_t row, int column, const std::string& text);
-  const std::string& searchText(int row);
+  const SearchText& searchText(int row);
   bool passesFilter(int row);
   int listedCount() const { return static_cast<int>(m_order.size()); }
 
@@ -128,11 +153,13 @@ class SongListModel : public QAbstractTableModel {
   std::vector<int> m_order;  // the rows in the list, in sort order (index in m_rows)
   std::vector<int> m_shown;  // place in the list -> index in m_rows: the rows the filter lets through
   std::array<std::vector<QCollatorSortKey>, SongRow::kColumns> m_keys;  // by index in m_rows
+  std::array<std::vector<double>, SongRow::kColumns> m_numbers;         // Year and BPM; NaN for text
   std::array<bool, SongRow::kColumns> m_hasKeys{};
+  std::array<bool, SongRow::kColumns> m_shownColumns{};
   QCollator m_collator;
   int m_sortColumn = FileName;
-  SongFilter m_filter;
-  std::vector<std::string> m_searchTexts;  // by index in m_rows; empty until made
+  SongQuery m_query;
+  std::vector<SearchText> m_searchTexts;  // by index in m_rows; empty until made
   std::size_t m_searchedAhead = 0;         // rows whose search texts idle time has made
   PendingStore m_store{*this};
 };

@@ -29,6 +29,7 @@ class HandingOverRows : public SongRowStore {
     return 0;
   }
   void setEncoding(RowHandle, TextEncoding encoding) override { m_song->encoding = encoding; }
+  void setModified(RowHandle, std::int64_t nanoseconds) override { m_song->modifiedNs = nanoseconds; }
   void setSubItem(RowHandle, int index, const std::string& text) override {
     if (index >= 1 && index < static_cast<int>(m_song->values.size())) m_song->values[index] = text;
   }
@@ -102,6 +103,7 @@ void SongListWork::listBatch(std::vector<ScannedSong>& batch) {
   for (ScannedSong& song : batch) {
     const SongRowStore::RowHandle row = store.addRow(song.values[0]);
     if (song.encoding) store.setEncoding(row, *song.encoding);
+    store.setModified(row, song.modifiedNs);
     for (int index = 1; index < static_cast<int>(song.values.size()); ++index) {
       store.setSubItem(row, index, song.values[index]);
     }

@@ -20,11 +20,12 @@ namespace melvo {
 class SongListModel;
 class ValidationReport;
 
-// A song as the scan read it, on its way to the list: FileName to Edition
-// (bytes) and the file's encoding.
+// A song as the scan read it, on its way to the list: FileName to Version
+// (bytes), the file's encoding and its modification time.
 struct ScannedSong {
-  std::array<std::string, 6> values;
+  std::array<std::string, 2 + kListedTags.size()> values;
   std::optional<TextEncoding> encoding;
+  std::int64_t modifiedNs = 0;
 };
 
 // How a scan ended: what it skipped, or why it failed.

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 
@@ -68,7 +70,7 @@ class ExportTest : public test::WindowTest {
 TEST_F(ExportTest, AnEmptyListWritesTheBareDocumentWhereTheSaveAsDialogSays) {
   start();
   QString title, fileName;
-  frame->services().saveFileName = [&](QWidget*, const QString& t, const QString& name, const QString&) {
+  frame->services().saveFileName = [&](QWidget*, const QString& t, const QString& name, const QString&, QString*) {
     title = t;
     fileName = name;
     return savedFileName;
@@ -149,10 +151,10 @@ TEST_F(ExportTest, AFailureToWriteIsShownAndTheProgramStaysUsable) {
   EXPECT_EQ(readFile(target), kThreeSongs);
 }
 
-TEST_F(ExportTest, TheFilterShowsAllFilesAndListsEveryFile) {
+TEST_F(ExportTest, TheDialogOffersTheFourTypesHtmlFirst) {
   start();
   QString filter;
-  frame->services().saveFileName = [&](QWidget*, const QString&, const QString&, const QString& f) {
+  frame->services().saveFileName = [&](QWidget*, const QString&, const QString&, const QString& f, QString*) {
     filter = f;
     return QString();
   };
@@ -163,9 +165,53 @@ TEST_F(ExportTest, TheFilterShowsAllFilesAndListsEveryFile) {
   dialog.setNameFilter(filter);
   const auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
   ASSERT_NE(types, nullptr);
-  ASSERT_EQ(types->count(), 1);
-  EXPECT_EQ(types->itemText(0), "All Files (*.*)");
-  EXPECT_EQ(dialog.findChild<QFileSystemModel*>()->nameFilters(), QStringList("*")) << "files without a dot too";
+  QStringList shown;
+  for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+  EXPECT_EQ(shown, QStringList({"HTML song list", "CSV table", "JSON data", "PDF song book"}));
+  EXPECT_EQ(dialog.findChild<QFileSystemModel*>()->nameFilters(), QStringList({"*.html", "*.htm"}));
+}
+
+// The type chosen, or the extension typed, decides the format; every one
+// writes the rows the filter shows, in artist order.
+TEST_F(ExportTest, CsvJsonAndPdfSongBookOfTheShownRows) {
+  startWithSongs();
+  writeSong("songs/d.txt", "#ARTIST:Dora\r\n#TITLE:Quote \"Me\", Twice\r\n#LANGUAGE:German\r\n#YEAR:1985");
+  list().setSongFolder(dir.at("songs/"));
+  waitForWork();
+  frame->findChild<QLineEdit*>("txtFilter")->setText(QStringLiteral("-cartoon"));
+  savedFileName = QString::fromStdString(dir.at("out/list"));
+  savedType = QStringLiteral("CSV table (*.csv)");
+  exportList();
+  EXPECT_EQ(readFile(dir.at("out/list.csv")),
+            "FileName,Path,Artist,Title,Genre,Edition\r\n"
+            "c.txt," + dir.at("songs") + ",Aster,Middle,Pop,[Vol 1]\r\n"
+            "d.txt," + dir.at("songs") + ",Dora,\"Quote \"\"Me\"\", Twice\",,\r\n"
+            "b.txt," + dir.at("songs/sub") + ",Ren\u00E9e,Zulu,,\r\n");
+
+  savedFileName = QString::fromStdString(dir.at("out/list.json"));
+  exportList();
+  const std::string json = readFile(dir.at("out/list.json"));
+  EXPECT_NE(json.find("{\"fileName\": \"d.txt\", \"path\": \"" + dir.at("songs") +
+                      "\", \"artist\": \"Dora\", \"title\": \"Quote \\\"Me\\\", Twice\", \"genre\": \"\", "
+                      "\"edition\": \"\", \"language\": \"German\", \"year\": \"1985\", \"bpm\": \"\", "
+                      "\"creator\": \"\", \"version\": \"\", \"encoding\": \"UTF-8\""),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"fullPath\": \"" + dir.at("songs/sub/b.txt") + "\"}\n]\n"), std::string::npos) << json;
+  EXPECT_EQ(json.find("Cartoon"), std::string::npos) << "the filter applies";
+
+  savedFileName = QString::fromStdString(dir.at("out/book.pdf"));
+  exportList();
+  const std::string pdf = readFile(dir.at("out/book.pdf"));
+  ASSERT_TRUE(pdf.starts_with("%PDF"));
+  if (std::system("command -v pdftotext > /dev/null") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  ASSERT_EQ(std::system(("pdftotext -layout " + dir.at("out/book.pdf") + " " + dir.at("out/book.txt")).c_str()), 0);
+  const std::string text = readFile(dir.at("out/book.txt"));
+  for (const char* seen : {"songs", "Song book", "3 songs", "\f", "Aster", "Middle", "Dora",
+                           "Quote \"Me\", Twice (German, 1985)", "Ren\u00E9e", "Zulu"}) {
+    EXPECT_NE(text.find(seen), std::string::npos) << seen << " in\n" << text;
+  }
+  EXPECT_LT(text.find("A\nAster"), text.find("D\nDora")) << "letter headings in order";
 }
 
 }  // namespace

@@ -20,9 +20,10 @@ class RecordingRows : public SongRowStore {
     rows.push_back({text});
     return rows.size() - 1;
   }
+  // The further sub-items (Language to Version) are not recorded.
   void setSubItem(RowHandle row, int index, const std::string& text) override {
     changedAfterStop = changedAfterStop || stopped;
-    rows.at(row).at(static_cast<std::size_t>(index)) = text;
+    if (static_cast<std::size_t>(index) < rows.at(row).size()) rows[row][static_cast<std::size_t>(index)] = text;
   }
 
   // Each row's song file path: Path, "/", FileName.

@@ -29,7 +29,10 @@ frmMain& WindowTest::start() {
     pickerStart = start;
     return pickedFolder;
   };
-  services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) { return savedFileName; };
+  services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&, QString* type) {
+    if (type) *type = savedType;
+    return savedFileName;
+  };
   services.openUrl = [this](const QUrl& url) { openedUrls << url; };
   frame = std::make_unique<frmMain>(services, SettingsStore(iniPath));
   frame->show();

@@ -54,6 +54,7 @@ class WindowTest : public ::testing::Test {
   QString pickerPrompt;
   QString pickerStart;
   QString savedFileName;
+  QString savedType;  // the type chosen in the save dialog, where it offers some
   QList<QUrl> openedUrls;
   std::unique_ptr<frmMain> frame;
 

@@ -214,6 +214,31 @@ TEST_F(SongListWorkTest, ANameThatIsNotUtf8IsDroppedCopiedAndOpenedByItsBytes) {
   EXPECT_EQ(openedUrls[0].toEncoded().toStdString(), "file://" + dir.path() + "/caf%E9");
 }
 
+TEST_F(SongListWorkTest, TheExportMessageGivesWayAndTheKeysFindTheRows) {
+  savedFileName = QString::fromStdString(dir.at("list"));
+  frame->findChild<QAction*>("ExportSongList")->trigger();
+  EXPECT_FALSE(frame->statusBar()->currentMessage().isEmpty());
+  list().findChild<QAction*>("mnuSelectAll")->trigger();
+  list().findChild<QAction*>("mnuDeselectAll")->trigger();
+  EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty()) << "the counts changed";
+  EXPECT_EQ(status(), "3 songs");
+
+  // A row made current by the keyboard, not selected, is the one Space and
+  // Enter act on; Down in the filter field selects the first shown row.
+  view().setFocus();
+  view().selectionModel()->setCurrentIndex(list().model().index(1, 0), QItemSelectionModel::Clear);
+  QTest::keyClick(&view(), Qt::Key_Space);
+  EXPECT_TRUE(list().model().rowAt(1).checked);
+  QTest::keyClick(&view(), Qt::Key_Return);
+  EXPECT_EQ(frame->txtViewer()->loadedFilePath(), list().model().songFilePath(1));
+  typeFilter("vale");
+  QTest::keyClick(&filter(), Qt::Key_Down);
+  EXPECT_TRUE(view().hasFocus());
+  ASSERT_EQ(view().selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(list().model().rowAt(view().selectionModel()->selectedRows()[0].row()).text(SongListModel::Artist),
+            "Juniper Vale");
+}
+
 TEST_F(SongListWorkTest, EveryControlHasAnAccessibleName) {
   frame->txtViewer();
   frame->response();

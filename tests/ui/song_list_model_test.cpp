@@ -116,12 +116,5 @@ TEST(SongListModel, HeadersCarryCaptionsAndKeys) {
   EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsUserCheckable);
 }
 
-// A pasted text of one word over and over costs one search per row.
-TEST(SongListModel, TheFilterLooksForEachWordOnceTheLongestFirst) {
-  SongFilter filter;
-  filter.setText(QStringLiteral("a ").repeated(16383) + QStringLiteral("Caf\u00E9 b"));
-  EXPECT_EQ(filter.words(), (std::vector<std::string>{"cafe", "a", "b"}));
-}
-
 }  // namespace
 }  // namespace melvo

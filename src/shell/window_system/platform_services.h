@@ -14,8 +14,10 @@ struct PlatformServices {
   // The folder chosen, without a trailing separator, or "" when cancelled;
   // the dialog starts in startFolder when it is not empty.
   std::function<QString(QWidget* owner, const QString& prompt, const QString& startFolder)> selectFolder;
-  // The file name chosen in a Save As dialog, or "" when cancelled.
-  std::function<QString(QWidget* owner, const QString& title, const QString& fileName, const QString& filter)>
+  // The file name chosen in a Save As dialog, or "" when cancelled; the
+  // type chosen among filter's goes to selectedFilter where it is given.
+  std::function<QString(QWidget* owner, const QString& title, const QString& fileName, const QString& filter,
+                        QString* selectedFilter)>
       saveFileName;
   // Opens a document with the user's associated program.
   std::function<void(const QUrl& url)> openUrl;

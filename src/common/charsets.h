@@ -48,6 +48,8 @@ enum class TextEncoding : std::uint8_t {
   Koi8R,
   Koi8U,
 };
+// The last of them, to check a stored number against.
+inline constexpr TextEncoding kLastTextEncoding = TextEncoding::Koi8U;
 
 // A byte that an 8-bit table leaves undefined.
 inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;

@@ -44,8 +44,9 @@ ScanKey keyOf(const PendingFolder& folder, std::size_t index) {
 // of recursing, so the depth of the tree is no limit.
 class FolderScan {
  public:
-  FolderScan(SongRowStore& rows, const ScanYield& yield, const ReadAheadOptions& readAhead)
-      : m_rows(rows), m_yield(yield), m_readAhead(readAhead) {}
+  FolderScan(SongRowStore& rows, const ScanYield& yield, const ReadAheadOptions& readAhead, const ScanCache* cache,
+             std::vector<SeenFolder>* seen)
+      : m_rows(rows), m_yield(yield), m_readAhead(readAhead, cache), m_seen(seen) {}
 
   ScanResult run(const std::string& folderPath);
 
@@ -62,9 +63,12 @@ class FolderScan {
     m_result.skipped.push_back({std::move(path), failure.number(), failure.description()});
   }
 
+  void noteSeen(const FolderListing& listing);
+
   SongRowStore& m_rows;
   const ScanYield& m_yield;
   ScanReadAhead m_readAhead;
+  std::vector<SeenFolder>* m_seen;
   ScanResult m_result;
   std::vector<PendingFolder> m_pending;
   std::unordered_set<FolderId, FolderIdHash> m_entered;
@@ -121,12 +125,20 @@ void FolderScan::walkSubFolders() {
 bool FolderScan::enter(std::shared_ptr<const FolderListing> listing, PendingFolder pending) {
   pending.listing = std::move(listing);
   const FolderListing& entered = *pending.listing;
+  noteSeen(entered);
   for (std::size_t i = 0; i < entered.files.size(); ++i) {
     if (isSongFileName(entered.files[i])) addSong(entered.folder, pending, i, entered.files[i]);
     if (!goOn()) return false;
   }
   m_pending.push_back(std::move(pending));
   return true;
+}
+
+void FolderScan::noteSeen(const FolderListing& listing) {
+  if (!m_seen) return;
+  const OpenedFolder& folder = *listing.folder;
+  m_seen->push_back({folder.path(), folder.device(), folder.inode(), folder.modifiedNs(), listing.files,
+                     listing.subFolders, listing.links});
 }
 
 // Reads the listed tags of one song before its row is added, so a song that
@@ -141,7 +153,7 @@ void FolderScan::addSong(const std::shared_ptr<const OpenedFolder>& folder, cons
   }
   const SongRowStore::RowHandle row = m_rows.addRow(name);
   if (song.value->encoding) m_rows.setEncoding(row, *song.value->encoding);
-  m_rows.setModified(row, song.value->stamp.modifiedNs);
+  m_rows.setStamp(row, song.value->stamp);
   m_rows.setSubItem(row, 1, pending.path);
   for (std::size_t i = 0; i < song.value->values.size(); ++i) {
     m_rows.setSubItem(row, static_cast<int>(i) + 2, song.value->values[i]);
@@ -152,7 +164,12 @@ void FolderScan::addSong(const std::shared_ptr<const OpenedFolder>& folder, cons
 
 ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield,
                          const ReadAheadOptions& readAhead) {
-  return FolderScan(rows, yield, readAhead).run(folderPath);
+  return BuildFileList(folderPath, rows, yield, readAhead, nullptr, nullptr);
+}
+
+ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield,
+                         const ReadAheadOptions& readAhead, const ScanCache* cache, std::vector<SeenFolder>* seen) {
+  return FolderScan(rows, yield, readAhead, cache, seen).run(folderPath);
 }
 
 }  // namespace melvo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/charsets.h"
+#include "library/text_stream.h"
 
 namespace melvo {
 
@@ -26,8 +27,8 @@ class SongRowStore {
   virtual RowHandle addRow(const std::string& text) = 0;
   // The encoding of the song file, told before its values: how to show them.
   virtual void setEncoding(RowHandle /*row*/, TextEncoding /*encoding*/) {}
-  // When the song file was last modified (nanoseconds since 1970).
-  virtual void setModified(RowHandle /*row*/, std::int64_t /*nanoseconds*/) {}
+  // The song file's size, modification time and inode as it was read.
+  virtual void setStamp(RowHandle /*row*/, const FileStamp& /*stamp*/) {}
   virtual void setSubItem(RowHandle row, int index, const std::string& text) = 0;
 };
 
@@ -40,6 +41,7 @@ struct SkippedItem {
   std::string path;
   int number = 0;
   std::string description;
+  bool operator==(const SkippedItem&) const = default;
 };
 
 // How far and on how many threads a scan reads ahead of itself (see
@@ -74,5 +76,17 @@ struct ScanResult {
 // time. The rows and the yield stay on the caller's thread.
 ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield,
                          const ReadAheadOptions& readAhead = {});
+
+class ScanCache;
+struct SeenFolder;
+
+// BuildFileList that takes what cache keeps of an earlier scan: a folder
+// whose identity and modification time are unchanged is not listed again
+// (its links are looked at anew), and a song whose stamp is unchanged is
+// not read again (it is looked at, not opened). The rows, their order, the
+// skipped items and the errors are those of a scan without it. Every folder
+// the scan entered goes to seen, in the scan's order, where it is given.
+ScanResult BuildFileList(const std::string& folderPath, SongRowStore& rows, const ScanYield& yield,
+                         const ReadAheadOptions& readAhead, const ScanCache* cache, std::vector<SeenFolder>* seen);
 
 }  // namespace melvo

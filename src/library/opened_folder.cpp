@@ -64,6 +64,11 @@ OpenedFolder::OpenedFolder(const std::string& path) : m_path(path), m_fd(openFol
   if (::fstat(m_fd.get(), &status) != 0) throw errorFromErrno(errno, "Cannot open the folder", path);
   m_device = status.st_dev;
   m_inode = status.st_ino;
+  m_modifiedNs = stampOf(status).modifiedNs;
+}
+
+bool OpenedFolder::statEntry(const std::string& name, struct stat& status) const {
+  return ::fstatat(m_fd.get(), name.c_str(), &status, 0) == 0;
 }
 
 std::vector<std::pair<dev_t, ino_t>> OpenedFolder::ancestors() const {
@@ -83,9 +88,11 @@ std::vector<std::pair<dev_t, ino_t>> OpenedFolder::ancestors() const {
   return found;
 }
 
-void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string>& subFolders) const {
+void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string>& subFolders,
+                        std::vector<std::string>* links) const {
   files.clear();
   subFolders.clear();
+  if (links) links->clear();
   // Entries are read straight from the system, many per call, into a buffer
   // that costs no allocation.
   alignas(dirent64) char buffer[16384];
@@ -97,6 +104,7 @@ void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
       offset += entry->d_reclen;
       if (isSelfOrParent(entry->d_name)) continue;
+      if (links && (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)) links->emplace_back(entry->d_name);
       switch (kindOf(m_fd.get(), *entry)) {
         case EntryKind::File:
           files.emplace_back(entry->d_name);
@@ -111,6 +119,7 @@ void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string
   }
   std::sort(files.begin(), files.end());
   std::sort(subFolders.begin(), subFolders.end());
+  if (links) std::sort(links->begin(), links->end());
 }
 
 TextStream OpenedFolder::openTextFile(const std::string& name, const std::string& path) const {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@ class OpenedFolder {
   // through a link.
   dev_t device() const { return m_device; }
   ino_t inode() const { return m_inode; }
+  // When its entries last changed (nanoseconds since 1970).
+  std::int64_t modifiedNs() const { return m_modifiedNs; }
 
   // The device and inode of every folder above this one, up to the root
   // "/", nearest first; the walk up ends early at a folder that cannot be
@@ -33,8 +36,15 @@ class OpenedFolder {
 
   // The names of the regular files and of the folders inside (both after
   // following links), each list in byte order; everything else is left out.
-  // Lists once: the folder's entries are read as they are listed.
-  void list(std::vector<std::string>& files, std::vector<std::string>& subFolders) const;
+  // Lists once: the folder's entries are read as they are listed. Where
+  // links is given, it gets the names of the symbolic links, whatever they
+  // lead to (a link can change what it leads to without its folder
+  // changing), and of the entries whose kind the file system did not tell
+  // (they may be links).
+  void list(std::vector<std::string>& files, std::vector<std::string>& subFolders,
+            std::vector<std::string>* links = nullptr) const;
+  // What an entry is (after following links); false when it cannot be told.
+  bool statEntry(const std::string& name, struct stat& status) const;
 
   // Opens the regular file called name inside this folder; path is its full
   // path, for messages.
@@ -45,6 +55,7 @@ class OpenedFolder {
   FileDescriptor m_fd;
   dev_t m_device = 0;
   ino_t m_inode = 0;
+  std::int64_t m_modifiedNs = 0;
 };
 
 // The full path of a folder: made absolute (links are not resolved), without

@@ -1,9 +1,13 @@
 #include "library/scan_read_ahead.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <system_error>
 
 #include "common/ascii.h"
@@ -37,14 +41,39 @@ void readInto(ReadOutcome<Value>& outcome, Read&& read) {
   }
 }
 
-ReadOutcome<FolderListing> readListing(const std::string& path, bool isRoot) {
+// A folder's names as an earlier scan listed them, its links looked at now.
+void takeKept(const OpenedFolder& folder, const SeenFolder& kept, FolderListing& listing) {
+  const auto isLink = [&](const std::string& name) {
+    return std::binary_search(kept.links.begin(), kept.links.end(), name);
+  };
+  std::copy_if(kept.files.begin(), kept.files.end(), std::back_inserter(listing.files), std::not_fn(isLink));
+  std::copy_if(kept.subFolders.begin(), kept.subFolders.end(), std::back_inserter(listing.subFolders),
+               std::not_fn(isLink));
+  for (const std::string& link : kept.links) {
+    struct stat status {};
+    if (!folder.statEntry(link, status)) continue;
+    if (S_ISREG(status.st_mode)) listing.files.push_back(link);
+    if (S_ISDIR(status.st_mode)) listing.subFolders.push_back(link);
+  }
+  std::sort(listing.files.begin(), listing.files.end());
+  std::sort(listing.subFolders.begin(), listing.subFolders.end());
+  listing.links = kept.links;
+}
+
+ReadOutcome<FolderListing> readListing(const std::string& path, bool isRoot, const ScanCache* cache) {
   ReadOutcome<FolderListing> outcome;
   auto listing = std::make_shared<FolderListing>();
   readInto(outcome, [&] {
     auto folder = std::make_shared<OpenedFolder>(fileSystem().GetFolder(path));
     listing->folder = folder;
     if (isRoot) listing->ancestors = folder->ancestors();
-    folder->list(listing->files, listing->subFolders);
+    const SeenFolder* kept =
+        cache ? cache->folder(folder->path(), folder->device(), folder->inode(), folder->modifiedNs()) : nullptr;
+    if (kept) {
+      takeKept(*folder, *kept, *listing);
+    } else {
+      folder->list(listing->files, listing->subFolders, &listing->links);
+    }
   });
   if (listing->folder) outcome.value = std::move(listing);
   return outcome;
@@ -65,9 +94,18 @@ std::size_t bytesOf(const ReadOutcome<ListedSong>& outcome) {
   return bytes;
 }
 
-ReadOutcome<ListedSong> readSong(const OpenedFolder& folder, const std::string& name, const std::string& path) {
+// A song an earlier scan read is only looked at while its stamp is the same.
+ReadOutcome<ListedSong> readSong(const OpenedFolder& folder, const std::string& name, const std::string& path,
+                                 const ScanCache* cache) {
   ReadOutcome<ListedSong> outcome;
   readInto(outcome, [&] {
+    struct stat status {};
+    if (cache && folder.statEntry(name, status) && S_ISREG(status.st_mode)) {
+      if (const SeenSong* kept = cache->song(path, stampOf(status))) {
+        outcome.value = std::make_shared<ListedSong>(*kept);
+        return;
+      }
+    }
     TextStream stream = folder.openTextFile(name, path);
     auto song = std::make_shared<ListedSong>();
     song->stamp = stream.Stamp();
@@ -123,8 +161,9 @@ struct ScanReadAhead::EnteredFolder {
   std::shared_ptr<const FolderListing> listing;
 };
 
-ScanReadAhead::ScanReadAhead(const ReadAheadOptions& options)
+ScanReadAhead::ScanReadAhead(const ReadAheadOptions& options, const ScanCache* cache)
     : m_options(options),
+      m_cache(cache),
       m_window(static_cast<std::size_t>(std::max(1, options.window))),
       m_workersStarted(options.workers <= 0) {}
 
@@ -236,9 +275,9 @@ void ScanReadAhead::execute(Task& task, const ScanKey& key) {
   ReadOutcome<FolderListing> listing;
   ReadOutcome<ListedSong> song;
   if (task.isListing) {
-    listing = readListing(task.path, key.empty());
+    listing = readListing(task.path, key.empty(), m_cache);
   } else {
-    song = readSong(*task.folder, task.name, task.path);
+    song = readSong(*task.folder, task.name, task.path, m_cache);
   }
   const std::lock_guard lock(m_mutex);
   if (listing.value && !listing.error && !task.forgotten && !m_stopping) {
@@ -309,7 +348,7 @@ std::unique_ptr<ScanReadAhead::Task> ScanReadAhead::take(std::unique_lock<std::m
 // nothing is read ahead below a folder) is read here and now.
 ReadOutcome<FolderListing> ScanReadAhead::listing(const ScanKey& key, const std::string& path) {
   if (!m_workersStarted) {
-    ReadOutcome<FolderListing> outcome = readListing(path, key.empty());
+    ReadOutcome<FolderListing> outcome = readListing(path, key.empty(), m_cache);
     enteredFolder(key, outcome);
     return outcome;
   }
@@ -317,7 +356,7 @@ ReadOutcome<FolderListing> ScanReadAhead::listing(const ScanKey& key, const std:
   const auto found = m_tasks.find(key);
   if (found == m_tasks.end()) {
     lock.unlock();
-    return readListing(path, key.empty());
+    return readListing(path, key.empty(), m_cache);
   }
   return std::move(take(lock, found)->listing);
 }
@@ -327,7 +366,7 @@ ReadOutcome<ListedSong> ScanReadAhead::song(const ScanKey& folderKey, std::size_
                                             const std::string& path) {
   if (!m_workersStarted) {
     const auto start = std::chrono::steady_clock::now();
-    ReadOutcome<ListedSong> outcome = readSong(*folder, name, path);
+    ReadOutcome<ListedSong> outcome = readSong(*folder, name, path, m_cache);
     const bool slow = std::chrono::steady_clock::now() - start >= m_options.slowRead;
     m_recentSlowReads = static_cast<std::uint16_t>(m_recentSlowReads << 1 | (slow ? 1 : 0));
     if (std::popcount(m_recentSlowReads) >= m_options.slowReadsToStart) startWorkers(childKey(folderKey, index));
@@ -337,7 +376,7 @@ ReadOutcome<ListedSong> ScanReadAhead::song(const ScanKey& folderKey, std::size_
   const auto found = m_tasks.find(childKey(folderKey, index));
   if (found == m_tasks.end()) {
     lock.unlock();
-    return readSong(*folder, name, path);
+    return readSong(*folder, name, path, m_cache);
   }
   return std::move(take(lock, found)->song);
 }

@@ -19,6 +19,7 @@
 #include "common/runtime_error.h"
 #include "library/folder_scan.h"
 #include "library/opened_folder.h"
+#include "library/scan_cache.h"
 
 namespace melvo {
 
@@ -32,17 +33,14 @@ struct FolderListing {
   std::shared_ptr<const OpenedFolder> folder;
   std::vector<std::string> files;       // regular files, byte order of names
   std::vector<std::string> subFolders;  // folders, byte order of names
+  std::vector<std::string> links;       // to look at anew (see OpenedFolder::list), byte order
   // The root's folders above it (the walk up from it), for the scan to treat
   // as entered; empty for any other folder.
   std::vector<std::pair<dev_t, ino_t>> ancestors;
 };
 
 // The listed tags of a song, its encoding and its file's stamp.
-struct ListedSong {
-  std::array<std::string, kListedTags.size()> values;
-  std::optional<TextEncoding> encoding;
-  FileStamp stamp;
-};
+using ListedSong = SeenSong;
 
 // A result of the read-ahead, or the error that reading it gave.
 template <typename Value>
@@ -65,7 +63,9 @@ bool isSongFileName(const std::string& name);
 // read; they stop, and are joined, when the object goes.
 class ScanReadAhead {
  public:
-  explicit ScanReadAhead(const ReadAheadOptions& options);
+  // Takes from cache what an earlier scan read, where it still holds (see
+  // BuildFileList); cache may be null.
+  ScanReadAhead(const ReadAheadOptions& options, const ScanCache* cache);
   ~ScanReadAhead();
   ScanReadAhead(const ScanReadAhead&) = delete;
   ScanReadAhead& operator=(const ScanReadAhead&) = delete;
@@ -108,6 +108,7 @@ class ScanReadAhead {
   std::unique_ptr<Task> release(TaskMap::iterator found);
 
   const ReadAheadOptions m_options;
+  const ScanCache* m_cache;
   const std::size_t m_window;
   // Before the workers start, on the scan's thread only.
   bool m_workersStarted;

@@ -15,6 +15,10 @@
 namespace melvo {
 namespace {
 
+std::int64_t nanosecondsOf(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
 RuntimeError notAFile(const std::string& path) {
   return RuntimeError(err::PathFileAccess, "Cannot open \"" + path + "\": not a file");
 }
@@ -174,9 +178,8 @@ std::string_view TextStream::ReadBlock() {
 FileMetadata TextStream::Metadata() const { return metadataOf(m_fd.get()); }
 
 FileStamp stampOf(const struct stat& status) {
-  return {static_cast<std::uint64_t>(status.st_size),
-          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-          static_cast<std::uint64_t>(status.st_ino)};
+  return {static_cast<std::uint64_t>(status.st_size), nanosecondsOf(status.st_mtim),
+          static_cast<std::uint64_t>(status.st_ino), nanosecondsOf(status.st_ctim)};
 }
 
 void refuseUnlessRegularFile(int folder, const char* relative, const std::string& path) {

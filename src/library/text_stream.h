@@ -13,12 +13,14 @@ struct stat;
 
 namespace melvo {
 
-// What tells a file's content changed without reading it: its size, its
-// modification time (nanoseconds) and its inode.
+// What tells a file changed without reading it: its size, its modification
+// time (nanoseconds), its inode, and when its status last changed (a file
+// whose permissions changed may no longer be readable).
 struct FileStamp {
   std::uint64_t size = 0;
   std::int64_t modifiedNs = 0;
   std::uint64_t inode = 0;
+  std::int64_t changedNs = 0;
   bool operator==(const FileStamp&) const = default;
 };
 

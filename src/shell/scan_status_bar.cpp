@@ -40,7 +40,9 @@ void ScanStatusBar::showStatus(const SongListStatus& status) {
   QString count = status.songs == 1 ? tr("1 song") : tr("%1 songs").arg(status.songs);
   if (status.filtered) count = tr("%1 of %2").arg(status.shown).arg(count);
   if (status.checked > 0) count += tr(" \u00B7 %1 checked").arg(status.checked);
-  if (status.scanning) {
+  if (status.checking) {
+    count = tr("Checking for changes... %1").arg(count);
+  } else if (status.scanning) {
     count = tr("Scanning... %1").arg(count);
   } else if (status.scanStopped) {
     count = tr("Scan stopped \u00B7 %1").arg(count);

@@ -72,9 +72,37 @@ void frmFileList::connectWork() {
   connect(m_work, &SongListWork::scanFailed, this, [this](const QString& folder, const QString& cause) {
     showError(this, tr("Cannot scan the song folder %1.").arg(folder), cause);
   });
+  connect(m_work, &SongListWork::indexFailed, this, [this](const QString& cause) {
+    showError(this, tr("The song index cannot be used, so the songs are read from their files."), cause);
+  });
+  keepPlaceWhenReplaced();
   connect(m_work, &SongListWork::validationFailed, this, [this](const QStringList& failures) {
     showError(this, tr("%n checked song(s) could not be validated.", nullptr, static_cast<int>(failures.size())),
               failures.join(QStringLiteral("\n")));
+  });
+}
+
+// A refresh replaces the list's rows at once: the current row and the row
+// at the top stay where they are, by their paths.
+void frmFileList::keepPlaceWhenReplaced() {
+  connect(m_model, &SongListModel::modelAboutToBeReset, this, [this] {
+    const QModelIndex current = m_fileList1->currentIndex();
+    const QModelIndex top = m_fileList1->indexAt(QPoint(0, 0));
+    m_currentPath = current.isValid() ? m_model->songFilePath(current.row()) : std::string();
+    m_topPath = top.isValid() ? m_model->songFilePath(top.row()) : std::string();
+  });
+  connect(m_model, &SongListModel::modelReset, this, [this] {
+    const auto indexOf = [this](const std::string& path) {
+      const std::optional<int> place = path.empty() ? std::nullopt : m_model->placeOf(path);
+      return place ? m_model->index(*place, SongListModel::FileName) : QModelIndex();
+    };
+    if (const QModelIndex top = indexOf(m_topPath); top.isValid()) {
+      m_fileList1->scrollTo(top, QAbstractItemView::PositionAtTop);
+    }
+    if (const QModelIndex current = indexOf(m_currentPath); current.isValid()) {
+      m_fileList1->selectionModel()->setCurrentIndex(current,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
   });
 }
 
@@ -148,13 +176,25 @@ void frmFileList::createMenus() {
   m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
   connect(m_mnuHelp, &QAction::triggered, this, &frmFileList::helpRequested);
 
-  // F5 scans the folder again, as a change of the field to its own text.
+  // F5 looks for what changed in the folder; Shift+F5 reads it all again.
   auto* rescan = new QAction(QStringLiteral("Scan Again"), this);
   rescan->setObjectName(QStringLiteral("mnuRescan"));
   rescan->setShortcut(Qt::Key_F5);
   rescan->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(rescan, &QAction::triggered, this, [this] { setSongFolder(m_folder); });
+  connect(rescan, &QAction::triggered, this, [this] {
+    m_sortKeyWork->stop();
+    m_work->refresh();
+  });
   addAction(rescan);
+  auto* scanFully = new QAction(QStringLiteral("Scan Fully"), this);
+  scanFully->setObjectName(QStringLiteral("mnuScanFully"));
+  scanFully->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+  scanFully->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(scanFully, &QAction::triggered, this, [this] {
+    m_sortKeyWork->stop();
+    m_work->scanFully();
+  });
+  addAction(scanFully);
 
   // Esc stops the scan or the validation that runs.
   auto* stop = new QAction(QStringLiteral("Stop"), this);
@@ -237,6 +277,7 @@ const std::vector<SkippedItem>& frmFileList::skippedItems() const { return m_wor
 SongListStatus frmFileList::status() const {
   SongListStatus status{m_model->rowCount(), m_model->songCount(), m_model->checkedCount(),
                         m_model->isFiltered(), isScanning(), m_work->skippedItems()};
+  status.checking = m_work->isCheckingForChanges();
   status.scanStopped = m_work->scanStopped();
   status.validated = m_work->songsValidated();
   status.toValidate = m_work->songsToValidate();
@@ -263,7 +304,7 @@ void frmFileList::refreshSong(const std::string& path) {
   }
   std::array<std::string, kListedTags.size()> values;
   std::copy(tags.values.begin(), tags.values.end(), values.begin());
-  m_model->updateSong(path, values, tags.encoding, stamp.modifiedNs);
+  m_work->updateSong(path, values, tags.encoding, stamp.modifiedNs);
 }
 
 void frmFileList::browse() {

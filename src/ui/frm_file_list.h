@@ -39,6 +39,7 @@ struct SongListStatus {
   bool scanning = false;
   std::vector<SkippedItem> skipped;
   bool scanStopped = false;  // the user stopped the last scan
+  bool checking = false;     // the list is complete as the song index kept it; the scan checks it
   int validated = 0;         // songs validated so far
   int toValidate = 0;        // songs a running validation validates; 0 when none runs
 };
@@ -116,6 +117,7 @@ class frmFileList : public MdiChild {
   void createMenus();
   void createContextMenu();
   void connectWork();
+  void keepPlaceWhenReplaced();
   void precomputeSortKeys();
   void reportStatus();
   // Lists a folder (bytes) as Browse does: with a trailing separator, and
@@ -142,6 +144,9 @@ class frmFileList : public MdiChild {
   QAction* m_mnuHelp = nullptr;
   QTimer* m_sortKeyWork = nullptr;
   std::string m_folder;
+  // The current row and the top row while the rows are replaced.
+  std::string m_currentPath;
+  std::string m_topPath;
 };
 
 }  // namespace melvo

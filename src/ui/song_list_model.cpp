@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "common/path_text.h"
 #include "common/text_codec.h"
@@ -201,6 +202,7 @@ void SongListModel::reorder(const std::function<void()>& sortOrder) {
 }
 
 std::optional<std::string> SongListModel::setFilter(const QString& text) {
+  m_filterText = text;
   m_query = SongQuery(text.toStdString());
   reorder([] {});
   if (m_query.error().empty()) return std::nullopt;
@@ -287,6 +289,39 @@ int SongListModel::checkedCount() const {
   return static_cast<int>(std::count_if(m_shown.begin(), m_shown.end(), [this](int row) { return m_rows[row].checked; }));
 }
 
+void SongListModel::takeRowsOf(SongListModel& fresh) {
+  fresh.setSortColumn(m_sortColumn);
+  if (fresh.m_filterText != m_filterText) fresh.setFilter(m_filterText);
+  fresh.flushPending();
+  std::unordered_set<std::string> checked;
+  for (const SongRow& row : m_rows) {
+    if (row.checked) checked.insert(joinPath(row.values[Path], row.values[FileName]));
+  }
+  beginResetModel();
+  std::swap(m_rows, fresh.m_rows);
+  std::swap(m_order, fresh.m_order);
+  std::swap(m_shown, fresh.m_shown);
+  std::swap(m_keys, fresh.m_keys);
+  std::swap(m_numbers, fresh.m_numbers);
+  std::swap(m_hasKeys, fresh.m_hasKeys);
+  std::swap(m_searchTexts, fresh.m_searchTexts);
+  std::swap(m_searchedAhead, fresh.m_searchedAhead);
+  if (!checked.empty()) {
+    for (SongRow& row : m_rows) row.checked = checked.contains(joinPath(row.values[Path], row.values[FileName]));
+  }
+  endResetModel();
+}
+
+std::optional<int> SongListModel::placeOf(const std::string& path) const {
+  const std::string folder = parentFolderOf(path);
+  const std::string name = fileNameOf(path);
+  for (std::size_t place = 0; place < m_shown.size(); ++place) {
+    const SongRow& row = m_rows[m_shown[place]];
+    if (row.values[FileName] == name && row.values[Path] == folder) return static_cast<int>(place);
+  }
+  return std::nullopt;
+}
+
 void SongListModel::updateSong(const std::string& path, const std::array<std::string, kListedTags.size()>& tags,
                                std::optional<TextEncoding> encoding, std::int64_t modifiedNs) {
   bool changed = false;
@@ -324,8 +359,8 @@ void SongListModel::PendingStore::setEncoding(RowHandle row, TextEncoding encodi
   m_model.m_rows.at(row).encoding = encoding;
 }
 
-void SongListModel::PendingStore::setModified(RowHandle row, std::int64_t nanoseconds) {
-  m_model.m_rows.at(row).modifiedNs = nanoseconds;
+void SongListModel::PendingStore::setStamp(RowHandle row, const FileStamp& stamp) {
+  m_model.m_rows.at(row).modifiedNs = stamp.modifiedNs;
 }
 
 void SongListModel::PendingStore::setSubItem(RowHandle row, int index, const std::string& text) {

@@ -117,6 +117,12 @@ class SongListModel : public QAbstractTableModel {
   void setAllChecked(bool checked);
   // How many shown rows are checked.
   int checkedCount() const;
+  // Takes the rows of fresh in place of its own, sorted and filtered as its
+  // own were, keeping the checks of the songs that are in both; fresh is
+  // left with the rows it had before.
+  void takeRowsOf(SongListModel& fresh);
+  // The place of the song file at path among the shown rows.
+  std::optional<int> placeOf(const std::string& path) const;
   // The rows of the song file at path get new values for Artist to
   // Version, encoding and modification time, and move to their places.
   void updateSong(const std::string& path, const std::array<std::string, kListedTags.size()>& tags,
@@ -128,7 +134,7 @@ class SongListModel : public QAbstractTableModel {
     explicit PendingStore(SongListModel& model) : m_model(model) {}
     RowHandle addRow(const std::string& text) override;
     void setEncoding(RowHandle row, TextEncoding encoding) override;
-    void setModified(RowHandle row, std::int64_t nanoseconds) override;
+    void setStamp(RowHandle row, const FileStamp& stamp) override;
     void setSubItem(RowHandle row, int index, const std::string& text) override;
 
    private:
@@ -158,6 +164,7 @@ class SongListModel : public QAbstractTableModel {
   std::array<bool, SongRow::kColumns> m_shownColumns{};
   QCollator m_collator;
   int m_sortColumn = FileName;
+  QString m_filterText;
   SongQuery m_query;
   std::vector<SearchText> m_searchTexts;  // by index in m_rows; empty until made
   std::size_t m_searchedAhead = 0;         // rows whose search texts idle time has made

@@ -16,51 +16,9 @@ constexpr std::size_t kRowsPerBatch = 4096;
 constexpr std::size_t kBlocksPerBatch = 1024;
 
 std::function<void()> g_stepHook;
-
-// The scan's rows as they are read, each handed over once it is complete:
-// the scan sets a row's sub-items right after adding it, before it yields.
-class HandingOverRows : public SongRowStore {
- public:
-  explicit HandingOverRows(JobSink<ScannedSong, ScanOutcome>& sink) : m_sink(sink) {}
-
-  RowHandle addRow(const std::string& text) override {
-    handOver();
-    m_song.emplace().values[0] = text;
-    return 0;
-  }
-  void setEncoding(RowHandle, TextEncoding encoding) override { m_song->encoding = encoding; }
-  void setModified(RowHandle, std::int64_t nanoseconds) override { m_song->modifiedNs = nanoseconds; }
-  void setSubItem(RowHandle, int index, const std::string& text) override {
-    if (index >= 1 && index < static_cast<int>(m_song->values.size())) m_song->values[index] = text;
-  }
-  void handOver() {
-    if (m_song) m_sink.add(std::move(*m_song));
-    m_song.reset();
-  }
-
- private:
-
-  JobSink<ScannedSong, ScanOutcome>& m_sink;
-  std::optional<ScannedSong> m_song;
-};
-
-ScanOutcome scanFolder(const std::string& folder, const ReadAheadOptions& readAhead,
-                       const std::function<void()>& stepHook, JobSink<ScannedSong, ScanOutcome>& sink) {
-  ScanOutcome outcome;
-  try {
-    HandingOverRows rows(sink);
-    const auto goOn = [&] {
-      rows.handOver();
-      if (stepHook) stepHook();
-      return !sink.cancelled();
-    };
-    outcome.skipped = BuildFileList(folder, rows, goOn, readAhead).skipped;
-    rows.handOver();
-  } catch (...) {
-    outcome.failure = std::current_exception();
-  }
-  return outcome;
-}
+// The song index's faults are told once in a run of the program: a fault
+// costs only speed.
+bool g_indexProblemTold = false;
 
 QString causeOf(const std::exception_ptr& failure) {
   try {
@@ -78,19 +36,40 @@ SongListWork::SongListWork(SongListModel& model, QObject* parent)
     : QObject(parent),
       m_model(model),
       m_scan(kRowsPerBatch, [this](std::vector<ScannedSong>& batch) { listBatch(batch); },
-             [this](ScanOutcome& outcome) { endScan(outcome); }),
+             [this](IndexedScanOutcome& outcome) { endScan(outcome); }),
       m_validation(kBlocksPerBatch, [this](std::vector<SongValidation>& batch) { reportBatch(batch); },
                    [this](bool&) { endValidation(); }) {}
 
-void SongListWork::scan(const std::string& folder) {
+SongListWork::~SongListWork() = default;
+
+void SongListWork::scan(const std::string& folder) { start(folder, ScanKind::Start); }
+
+void SongListWork::refresh() { start(m_folder, ScanKind::Refresh); }
+
+void SongListWork::scanFully() { start(m_folder, ScanKind::Full); }
+
+void SongListWork::start(const std::string& folder, ScanKind kind) {
   m_scan.cancel();
   m_folder = folder;
-  m_model.clear();
-  m_skipped.clear();
+  m_replacement.reset();
+  m_updates.clear();
   m_scanStopped = false;
+  m_checking = kind == ScanKind::Refresh;
+  IndexedScanRequest request{folder, kind, nullptr, songIndexPath(), WorkThreads::readAhead()};
+  // A refresh that is stopped leaves the list as it was.
+  if (kind == ScanKind::Refresh) request.listed = m_listed;
+  if (kind != ScanKind::Refresh) {
+    m_listed.reset();
+    m_model.clear();
+    m_skipped.clear();
+  }
   try {
-    m_scan.start([folder, readAhead = WorkThreads::readAhead(), hook = g_stepHook](auto& sink) {
-      return scanFolder(folder, readAhead, hook, sink);
+    m_scan.start([request = std::move(request), hook = g_stepHook](auto& sink) {
+      const auto list = [&](IndexedSong&& song, RowSource source) { sink.add({std::move(song), source}); };
+      return RunIndexedScan(request, list, [&] {
+        if (hook) hook();
+        return !sink.cancelled();
+      });
     });
   } catch (const std::system_error& e) {
     emit scanFailed(fromCore(folder), errorCause(e));
@@ -99,25 +78,54 @@ void SongListWork::scan(const std::string& folder) {
 }
 
 void SongListWork::listBatch(std::vector<ScannedSong>& batch) {
-  SongRowStore& store = m_model.rowStore();
-  for (ScannedSong& song : batch) {
-    const SongRowStore::RowHandle row = store.addRow(song.values[0]);
-    if (song.encoding) store.setEncoding(row, *song.encoding);
-    store.setModified(row, song.modifiedNs);
-    for (int index = 1; index < static_cast<int>(song.values.size()); ++index) {
-      store.setSubItem(row, index, song.values[index]);
+  bool listed = false;
+  for (ScannedSong& scanned : batch) {
+    if (scanned.source == RowSource::Replacement && !m_replacement) m_replacement = std::make_unique<SongListModel>();
+    SongListModel& model = scanned.source == RowSource::Replacement ? *m_replacement : m_model;
+    const IndexedSong& song = scanned.song;
+    SongRowStore& store = model.rowStore();
+    const SongRowStore::RowHandle row = store.addRow(song.name);
+    if (song.song.encoding) store.setEncoding(row, *song.song.encoding);
+    store.setStamp(row, song.song.stamp);
+    store.setSubItem(row, SongListModel::Path, song.folder);
+    for (std::size_t i = 0; i < song.song.values.size(); ++i) {
+      store.setSubItem(row, SongListModel::Artist + static_cast<int>(i), song.song.values[i]);
     }
+    listed = listed || &model == &m_model;
+    m_checking = m_checking || scanned.source == RowSource::Index;
   }
+  if (m_replacement) m_replacement->flushPending();
+  if (!listed) return;
   m_model.flushPending();
   emit rowsListed();
   emit progress();
 }
 
-void SongListWork::endScan(ScanOutcome& outcome) {
+void SongListWork::endScan(IndexedScanOutcome& outcome) {
+  if (outcome.replaces) {
+    if (!m_replacement) m_replacement = std::make_unique<SongListModel>();
+    m_model.takeRowsOf(*m_replacement);
+    for (const auto& update : m_updates) update(m_model);
+  }
+  m_updates.clear();
+  m_replacement.reset();
+  m_checking = false;
   m_skipped = std::move(outcome.skipped);
+  m_listed = std::move(outcome.listed);
   if (outcome.failure) emit scanFailed(fromCore(m_folder), causeOf(outcome.failure));
+  if (!outcome.indexProblem.empty() && !g_indexProblemTold) {
+    g_indexProblemTold = true;
+    emit indexFailed(fromCore(outcome.indexProblem));
+  }
   emit progress();
   emit finished();
+}
+
+void SongListWork::updateSong(const std::string& path, const std::array<std::string, kListedTags.size()>& tags,
+                              std::optional<TextEncoding> encoding, std::int64_t modifiedNs) {
+  const auto update = [=](SongListModel& model) { model.updateSong(path, tags, encoding, modifiedNs); };
+  update(m_model);
+  if (isScanning()) m_updates.push_back(update);
 }
 
 void SongListWork::validate(std::vector<std::string> songs, std::unique_ptr<ValidationReport> report) {
@@ -167,6 +175,8 @@ void SongListWork::endValidation() {
 void SongListWork::stop() {
   if (isScanning()) {
     m_scan.cancel();
+    m_replacement.reset();
+    m_checking = false;
     m_scanStopped = true;
     emit progress();
     emit finished();
@@ -184,6 +194,7 @@ void SongListWork::stopValidation() {
 
 void SongListWork::cancel() {
   m_scan.cancel();
+  m_replacement.reset();
   m_validation.cancel();
   m_report.reset();
   m_toValidate = 0;

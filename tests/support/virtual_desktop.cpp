@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -153,6 +154,10 @@ RunningProgram::RunningProgram(const VirtualDesktop& desktop, const std::string&
   std::vector<std::string> command{program};
   if (unprivileged && ::geteuid() == 0) {
     command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  const auto setsCache = [](const std::string& entry) { return entry.starts_with("XDG_CACHE_HOME="); };
+  if (std::none_of(environment.begin(), environment.end(), setsCache)) {
+    environment.push_back("XDG_CACHE_HOME=" + desktop.cacheHome());
   }
   environment.push_back("DISPLAY=" + desktop.display());
   environment.push_back("QT_QPA_PLATFORM=xcb");

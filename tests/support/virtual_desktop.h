@@ -27,6 +27,8 @@ class VirtualDesktop {
   std::string run(const std::vector<std::string>& command) const;
   // The ids of the visible windows whose title is exactly title.
   std::vector<std::string> windowsNamed(const std::string& title) const;
+  // The cache folder of the programs started on it (their song index).
+  std::string cacheHome() const { return m_folder.at("cache"); }
 
  private:
   TempFolder m_folder;

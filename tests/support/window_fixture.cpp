@@ -4,16 +4,23 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "settings/ini_file.h"
 #include "shell/window_system/background_job.h"
+#include "support/unprivileged.h"
 #include "ui/frm_file_list.h"
 #include "ui/song_list_work.h"
 
 namespace melvo::test {
 
-WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) { WorkThreads::setReadAhead(kTestReadAhead); }
+WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) {
+  WorkThreads::setReadAhead(kTestReadAhead);
+  // Tests that scan as an unprivileged user keep their index too.
+  giveToUnprivilegedUser(cacheHome.path());
+  ::setenv("XDG_CACHE_HOME", cacheHome.path().c_str(), 1);
+}
 
 WindowTest::~WindowTest() {
   frame.reset();

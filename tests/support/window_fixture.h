@@ -48,6 +48,7 @@ class WindowTest : public ::testing::Test {
   void answer(const char* objectName, int standardButton);
 
   TempFolder dir;
+  TempFolder cacheHome;  // the song index's, outside the song folders
   std::string iniPath;
   QString pickedFolder;
   int pickerCalls = 0;

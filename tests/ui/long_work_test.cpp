@@ -46,7 +46,7 @@ class LongWorkTest : public test::WindowTest {
 
 TEST_F(LongWorkTest, AScanShowsItsProgressAndEscStopsItKeepingItsRows) {
   test::Gate& gate = holdAtStep(5);
-  list().setSongFolder(dir.at("songs/"));
+  list().findChild<QAction*>("mnuScanFully")->trigger();
   ASSERT_TRUE(waitUntil([&] { return gate.reached() && list().model().rowCount() == 5; }));
   EXPECT_TRUE(list().isScanning());
   EXPECT_EQ(status(), "Scanning... 5 songs");

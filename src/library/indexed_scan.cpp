@@ -1,0 +1,139 @@
+#include "library/indexed_scan.h"
+
+#include <chrono>
+#include <optional>
+
+#include "common/runtime_error.h"
+#include "library/index_cache.h"
+#include "library/opened_folder.h"
+
+namespace melvo {
+namespace {
+
+std::int64_t wallClockNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The rows of a scan, collected as songs; where list is given, each one is
+// also handed on once it is complete (the scan sets a row's sub-items right
+// after adding it, before the next row and before it yields).
+class CollectedSongs : public SongRowStore {
+ public:
+  CollectedSongs(std::vector<IndexedSong>& songs, const ListSong* list, RowSource source)
+      : m_songs(songs), m_list(list), m_source(source) {}
+
+  RowHandle addRow(const std::string& text) override {
+    handOver();
+    m_songs.emplace_back().name = text;
+    return m_songs.size() - 1;
+  }
+  void setEncoding(RowHandle row, TextEncoding encoding) override { m_songs[row].song.encoding = encoding; }
+  void setStamp(RowHandle row, const FileStamp& stamp) override { m_songs[row].song.stamp = stamp; }
+  void setSubItem(RowHandle row, int index, const std::string& text) override {
+    const auto value = static_cast<std::size_t>(index - 2);
+    if (index == 1) m_songs[row].folder = text;
+    if (index >= 2 && value < kListedTags.size()) m_songs[row].song.values[value] = text;
+  }
+  void handOver() {
+    if (!m_list) return;
+    for (; m_handedOver < m_songs.size(); ++m_handedOver) (*m_list)(IndexedSong(m_songs[m_handedOver]), m_source);
+  }
+
+ private:
+  std::vector<IndexedSong>& m_songs;
+  const ListSong* m_list;
+  RowSource m_source;
+  std::size_t m_handedOver = 0;
+};
+
+std::unique_ptr<SongIndex> openIndex(const std::string& path, std::string& problem) {
+  if (path.empty()) return nullptr;
+  try {
+    return std::make_unique<SongIndex>(path);
+  } catch (const RuntimeError& failure) {
+    problem = failure.description();
+    return nullptr;
+  }
+}
+
+// What the index kept of root; an index that cannot be read is given up.
+std::optional<IndexedLibrary> loadIndexed(std::unique_ptr<SongIndex>& index, const std::string& root,
+                                          std::string& problem) {
+  if (!index) return std::nullopt;
+  try {
+    return index->load(root);
+  } catch (const RuntimeError& failure) {
+    problem = failure.description();
+    index.reset();
+    return std::nullopt;
+  }
+}
+
+void keep(SongIndex& index, const std::string& root, ListedLibrary& listed, std::string& problem) {
+  try {
+    index.store(root, listed.library);
+    listed.indexed = true;
+  } catch (const RuntimeError& failure) {
+    problem = failure.description();
+  }
+}
+
+}  // namespace
+
+IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListSong& list, const ScanYield& yield) {
+  IndexedScanOutcome outcome;
+  const std::string root = request.folder.empty() ? std::string() : fullFolderPath(request.folder);
+  std::unique_ptr<SongIndex> index = root.empty() ? nullptr : openIndex(request.indexPath, outcome.indexProblem);
+  std::optional<IndexedLibrary> kept;
+  if (request.kind != ScanKind::Full && !request.listed) kept = loadIndexed(index, root, outcome.indexProblem);
+  // What the list shows at the scan's end unless it changes.
+  const IndexedLibrary* shown = nullptr;
+  if (request.kind == ScanKind::Start && kept) {
+    for (const IndexedSong& song : kept->songs) list(IndexedSong(song), RowSource::Index);
+    shown = &*kept;
+  }
+  if (request.kind == ScanKind::Refresh && request.listed) shown = &request.listed->library;
+  const IndexedLibrary* earlier = request.listed ? &request.listed->library : kept ? &*kept : nullptr;
+  std::optional<IndexCache> cache;
+  if (earlier && request.kind != ScanKind::Full) cache.emplace(*earlier);
+
+  auto found = std::make_shared<ListedLibrary>();
+  IndexedLibrary& scanned = found->library;
+  scanned.scannedNs = wallClockNs();
+  const RowSource streamAs = request.kind == ScanKind::Refresh ? RowSource::Replacement : RowSource::Scan;
+  CollectedSongs rows(scanned.songs, shown ? nullptr : &list, streamAs);
+  bool stopped = false;
+  const ScanYield goOn = [&] {
+    rows.handOver();
+    stopped = !yield();
+    return !stopped;
+  };
+  try {
+    scanned.skipped = BuildFileList(request.folder, rows, goOn, request.readAhead, cache ? &*cache : nullptr,
+                                    &scanned.folders)
+                          .skipped;
+    rows.handOver();
+  } catch (...) {
+    outcome.failure = std::current_exception();
+    outcome.replaces = shown || request.kind == ScanKind::Refresh;
+    return outcome;
+  }
+  if (stopped) return outcome;
+  outcome.skipped = scanned.skipped;
+  const bool changed = !shown || !sameAsIndexed(*shown, scanned);
+  if (shown && changed) {
+    for (const IndexedSong& song : scanned.songs) list(IndexedSong(song), RowSource::Replacement);
+  }
+  outcome.replaces = shown ? changed : request.kind == ScanKind::Refresh;
+  const bool indexHoldsIt = shown && !changed && !cache->missed() && (kept || request.listed->indexed);
+  if (indexHoldsIt) {
+    found->indexed = true;
+  } else if (index) {
+    keep(*index, root, *found, outcome.indexProblem);
+  }
+  outcome.listed = std::move(found);
+  return outcome;
+}
+
+}  // namespace melvo

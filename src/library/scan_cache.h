@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/charsets.h"
+#include "library/folder_scan.h"
+#include "library/text_stream.h"
+
+namespace melvo {
+
+// A folder as a scan listed it: what the next scan may take instead of
+// listing it again while its identity and modification time are the same.
+struct SeenFolder {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::int64_t modifiedNs = 0;
+  std::vector<std::string> files;       // as listed, links among them
+  std::vector<std::string> subFolders;  // as listed, links among them
+  std::vector<std::string> links;       // to look at anew (see OpenedFolder::list)
+};
+
+// A song as a scan read it.
+struct SeenSong {
+  std::array<std::string, kListedTags.size()> values;
+  std::optional<TextEncoding> encoding;
+  FileStamp stamp;
+  bool operator==(const SeenSong&) const = default;
+};
+
+// What a scan may take from an earlier one instead of reading it again.
+// Called from the scan's worker threads at once: it must only read.
+class ScanCache {
+ public:
+  virtual ~ScanCache() = default;
+  // The listing kept for the folder at path, when its identity and
+  // modification time are as given; null otherwise.
+  virtual const SeenFolder* folder(const std::string& path, dev_t device, ino_t inode,
+                                   std::int64_t modifiedNs) const = 0;
+  // The values kept for the song at path, when its stamp is as given; null
+  // otherwise.
+  virtual const SeenSong* song(const std::string& path, const FileStamp& stamp) const = 0;
+};
+
+}  // namespace melvo

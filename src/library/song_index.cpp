@@ -1,0 +1,368 @@
+#include "library/song_index.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "common/path_text.h"
+#include "common/runtime_error.h"
+#include "library/file_system.h"
+
+namespace melvo {
+namespace {
+
+constexpr const char* kFileName = "song-index.sqlite3";
+
+constexpr const char* kSchema = R"(
+CREATE TABLE libraries (id INTEGER PRIMARY KEY, root BLOB NOT NULL UNIQUE, scanned INTEGER NOT NULL);
+CREATE TABLE songs (library INTEGER NOT NULL, position INTEGER NOT NULL, folder BLOB NOT NULL, name BLOB NOT NULL,
+  size INTEGER NOT NULL, modified INTEGER NOT NULL, inode INTEGER NOT NULL, changed INTEGER NOT NULL, encoding INTEGER,
+  artist BLOB, title BLOB, genre BLOB, edition BLOB, language BLOB, year BLOB, bpm BLOB, creator BLOB, version BLOB,
+  PRIMARY KEY (library, position)) WITHOUT ROWID;
+CREATE TABLE folders (library INTEGER NOT NULL, position INTEGER NOT NULL, path BLOB NOT NULL, device INTEGER NOT NULL,
+  inode INTEGER NOT NULL, modified INTEGER NOT NULL, files BLOB NOT NULL, subfolders BLOB NOT NULL, links BLOB NOT NULL,
+  PRIMARY KEY (library, position)) WITHOUT ROWID;
+CREATE TABLE skipped (library INTEGER NOT NULL, position INTEGER NOT NULL, path BLOB NOT NULL, number INTEGER NOT NULL,
+  description BLOB NOT NULL, PRIMARY KEY (library, position)) WITHOUT ROWID;
+CREATE TABLE findings (path BLOB PRIMARY KEY, size INTEGER NOT NULL, modified INTEGER NOT NULL, inode INTEGER NOT NULL,
+  changed INTEGER NOT NULL, media BLOB NOT NULL, found BLOB NOT NULL) WITHOUT ROWID;
+)";
+
+bool isDamage(int code) { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB; }
+
+int errorNumberFor(int code, int systemErrno) {
+  if (systemErrno != 0) return errorFromErrno(systemErrno, "", "").number();
+  switch (code & 0xFF) {
+    case SQLITE_FULL:
+      return err::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return err::PermissionDenied;
+    case SQLITE_IOERR:
+      return err::DeviceIo;
+    default:
+      return err::PathFileAccess;
+  }
+}
+
+// A failure of the database, with the system's reason where it gave one:
+// damage is told apart, as it is mended by making the index anew.
+struct DatabaseError : RuntimeError {
+  DatabaseError(int code, const std::string& path, const std::string& what, int systemErrno = 0)
+      : RuntimeError(errorNumberFor(code, systemErrno),
+                     "The song index \"" + path + "\" cannot be used: " + what +
+                         (systemErrno != 0 ? " (" + std::system_category().message(systemErrno) + ")" : "")),
+        code(code) {}
+  int code;
+};
+
+void check(sqlite3* db, int code, const std::string& path) {
+  if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
+  throw DatabaseError(code, path, std::string(sqlite3_errmsg(db)) + " x" + std::to_string(sqlite3_extended_errcode(db)), sqlite3_system_errno(db));
+}
+
+// A prepared statement, finalised when it goes.
+class Statement {
+ public:
+  Statement(sqlite3* db, const std::string& path, const char* sql) : m_db(db), m_path(path) {
+    check(db, sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr), path);
+  }
+  ~Statement() { sqlite3_finalize(m_statement); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int index, std::int64_t value) {
+    check(m_db, sqlite3_bind_int64(m_statement, index, value), m_path);
+    return *this;
+  }
+  Statement& bind(int index, std::string_view bytes) {
+    check(m_db, sqlite3_bind_blob64(m_statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT), m_path);
+    return *this;
+  }
+  Statement& bindNull(int index) {
+    check(m_db, sqlite3_bind_null(m_statement, index), m_path);
+    return *this;
+  }
+  // Whether a row came.
+  bool step() {
+    const int code = sqlite3_step(m_statement);
+    check(m_db, code, m_path);
+    return code == SQLITE_ROW;
+  }
+  void run() {
+    step();
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+  }
+  std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+  bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+  std::string bytes(int column) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))) : std::string();
+  }
+
+ private:
+  sqlite3* m_db;
+  const std::string& m_path;
+  sqlite3_stmt* m_statement = nullptr;
+};
+
+// A stamp takes four columns from first on.
+void bindStamp(Statement& statement, int first, const FileStamp& stamp) {
+  statement.bind(first, static_cast<std::int64_t>(stamp.size)).bind(first + 1, stamp.modifiedNs);
+  statement.bind(first + 2, static_cast<std::int64_t>(stamp.inode)).bind(first + 3, stamp.changedNs);
+}
+
+FileStamp stampAt(const Statement& statement, int first) {
+  return {static_cast<std::uint64_t>(statement.integer(first)), statement.integer(first + 1),
+          static_cast<std::uint64_t>(statement.integer(first + 2)), statement.integer(first + 3)};
+}
+
+void execute(sqlite3* db, const std::string& path, const char* sql) {
+  check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), path);
+}
+
+// Names, which hold no NUL, joined by NUL.
+std::string joined(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) (all += name) += '\0';
+  return all;
+}
+
+std::vector<std::string> split(const std::string& all) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t end = all.find('\0', start);
+    names.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+// A transaction that is rolled back unless it is committed.
+class Transaction {
+ public:
+  Transaction(sqlite3* db, const std::string& path, const char* begin) : m_db(db), m_path(path) {
+    execute(db, path, begin);
+  }
+  ~Transaction() {
+    if (!m_committed) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  void commit() {
+    execute(m_db, m_path, "COMMIT");
+    m_committed = true;
+  }
+
+ private:
+  sqlite3* m_db;
+  const std::string& m_path;
+  bool m_committed = false;
+};
+
+}  // namespace
+
+SongIndex::SongIndex(const std::string& path) : m_path(path) {
+  fileSystem().CreateFolders(parentFolderOf(path));
+  try {
+    open();
+  } catch (const DatabaseError& failure) {
+    if (!isDamage(failure.code)) throw;
+    makeAnew();
+  }
+}
+
+SongIndex::~SongIndex() { sqlite3_close(m_db); }
+
+void SongIndex::open() {
+  const int opened = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  check(m_db, opened, m_path);
+  sqlite3_busy_timeout(m_db, static_cast<int>(kBusyTimeout.count()));
+  if (sqlite3_db_readonly(m_db, "main") == 1) throw DatabaseError(SQLITE_READONLY, m_path, "it is read-only");
+  useWriteAheadLog();
+  if (integerOf("PRAGMA user_version") != kSchemaVersion) create();
+}
+
+// Turning a new file to WAL mode needs it alone for a moment, which the
+// busy timeout does not wait for: a second copy starting at once waits here.
+void SongIndex::useWriteAheadLog() {
+  const auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
+  int code = SQLITE_BUSY;
+  while (code == SQLITE_BUSY && std::chrono::steady_clock::now() < deadline) {
+    code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (code == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  check(m_db, code, m_path);
+}
+
+// Makes the tables in a new, empty file; another copy may have made them
+// since this one looked. Any other schema is made anew.
+void SongIndex::create() {
+  Transaction transaction(m_db, m_path, "BEGIN IMMEDIATE");
+  const std::int64_t found = integerOf("PRAGMA user_version");
+  if (found == kSchemaVersion) return;
+  if (found != 0 || integerOf("SELECT count(*) FROM sqlite_schema") != 0) {
+    throw DatabaseError(SQLITE_NOTADB, m_path, "its schema is another");
+  }
+  execute(m_db, m_path, kSchema);
+  execute(m_db, m_path, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+  transaction.commit();
+}
+
+std::int64_t SongIndex::integerOf(const char* sql) {
+  Statement statement(m_db, m_path, sql);
+  statement.step();
+  return statement.integer(0);
+}
+
+void SongIndex::makeAnew() {
+  sqlite3_close(m_db);
+  m_db = nullptr;
+  for (const char* suffix : {"", "-wal", "-shm"}) fileSystem().DeleteFile(m_path + suffix);
+  m_rebuilt = true;
+  open();
+}
+
+template <typename Work>
+auto SongIndex::mending(Work&& work) {
+  try {
+    return work();
+  } catch (const DatabaseError& failure) {
+    if (!isDamage(failure.code)) throw;
+  }
+  makeAnew();
+  return work();
+}
+
+std::optional<IndexedLibrary> SongIndex::load(const std::string& root) {
+  return mending([&] { return read(root); });
+}
+
+void SongIndex::store(const std::string& root, const IndexedLibrary& library) {
+  mending([&] { write(root, library); });
+}
+
+TextEncoding SongIndex::encodingAt(std::int64_t stored) const {
+  if (stored < 0 || stored > static_cast<std::int64_t>(kLastTextEncoding)) {
+    throw DatabaseError(SQLITE_CORRUPT, m_path, "it names an unknown encoding");
+  }
+  return static_cast<TextEncoding>(stored);
+}
+
+std::optional<IndexedLibrary> SongIndex::read(const std::string& root) {
+  Transaction reading(m_db, m_path, "BEGIN");
+  Statement library(m_db, m_path, "SELECT id, scanned FROM libraries WHERE root = ?");
+  if (!library.bind(1, root).step()) return std::nullopt;
+  const std::int64_t id = library.integer(0);
+  IndexedLibrary found;
+  found.scannedNs = library.integer(1);
+  Statement songs(m_db, m_path,
+                  "SELECT folder, name, size, modified, inode, changed, encoding, artist, title, genre, edition, "
+                  "language, year, bpm, creator, version FROM songs WHERE library = ? ORDER BY position");
+  songs.bind(1, id);
+  while (songs.step()) {
+    IndexedSong& song = found.songs.emplace_back();
+    song.folder = songs.bytes(0);
+    song.name = songs.bytes(1);
+    song.song.stamp = stampAt(songs, 2);
+    if (!songs.isNull(6)) song.song.encoding = encodingAt(songs.integer(6));
+    for (std::size_t i = 0; i < kListedTags.size(); ++i) song.song.values[i] = songs.bytes(7 + static_cast<int>(i));
+  }
+  Statement folders(m_db, m_path,
+                    "SELECT path, device, inode, modified, files, subfolders, links FROM folders WHERE library = ? "
+                    "ORDER BY position");
+  folders.bind(1, id);
+  while (folders.step()) {
+    found.folders.push_back({folders.bytes(0), static_cast<dev_t>(folders.integer(1)),
+                             static_cast<ino_t>(folders.integer(2)), folders.integer(3), split(folders.bytes(4)),
+                             split(folders.bytes(5)), split(folders.bytes(6))});
+  }
+  Statement skipped(m_db, m_path, "SELECT path, number, description FROM skipped WHERE library = ? ORDER BY position");
+  skipped.bind(1, id);
+  while (skipped.step()) {
+    found.skipped.push_back({skipped.bytes(0), static_cast<int>(skipped.integer(1)), skipped.bytes(2)});
+  }
+  reading.commit();
+  return found;
+}
+
+void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
+  Transaction writing(m_db, m_path, "BEGIN IMMEDIATE");
+  Statement(m_db, m_path, "INSERT OR REPLACE INTO libraries (id, root, scanned) VALUES "
+                          "((SELECT id FROM libraries WHERE root = ?1), ?1, ?2)")
+      .bind(1, root)
+      .bind(2, library.scannedNs)
+      .run();
+  Statement id(m_db, m_path, "SELECT id FROM libraries WHERE root = ?");
+  id.bind(1, root).step();
+  const std::int64_t libraryId = id.integer(0);
+  for (const char* table : {"DELETE FROM songs WHERE library = ?", "DELETE FROM folders WHERE library = ?",
+                            "DELETE FROM skipped WHERE library = ?"}) {
+    Statement(m_db, m_path, table).bind(1, libraryId).run();
+  }
+  Statement song(m_db, m_path,
+                 "INSERT INTO songs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  for (std::size_t i = 0; i < library.songs.size(); ++i) {
+    const IndexedSong& indexed = library.songs[i];
+    song.bind(1, libraryId).bind(2, static_cast<std::int64_t>(i)).bind(3, indexed.folder).bind(4, indexed.name);
+    bindStamp(song, 5, indexed.song.stamp);
+    if (indexed.song.encoding) {
+      song.bind(9, static_cast<std::int64_t>(*indexed.song.encoding));
+    } else {
+      song.bindNull(9);
+    }
+    for (std::size_t v = 0; v < kListedTags.size(); ++v) song.bind(10 + static_cast<int>(v), indexed.song.values[v]);
+    song.run();
+  }
+  Statement folder(m_db, m_path, "INSERT INTO folders VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  for (std::size_t i = 0; i < library.folders.size(); ++i) {
+    const SeenFolder& seen = library.folders[i];
+    folder.bind(1, libraryId).bind(2, static_cast<std::int64_t>(i)).bind(3, seen.path);
+    folder.bind(4, static_cast<std::int64_t>(seen.device)).bind(5, static_cast<std::int64_t>(seen.inode));
+    folder.bind(6, seen.modifiedNs).bind(7, joined(seen.files)).bind(8, joined(seen.subFolders)).bind(9, joined(seen.links));
+    folder.run();
+  }
+  Statement skip(m_db, m_path, "INSERT INTO skipped VALUES (?, ?, ?, ?, ?)");
+  for (std::size_t i = 0; i < library.skipped.size(); ++i) {
+    const SkippedItem& item = library.skipped[i];
+    skip.bind(1, libraryId).bind(2, static_cast<std::int64_t>(i)).bind(3, item.path).bind(4, item.number).bind(5, item.description);
+    skip.run();
+  }
+  writing.commit();
+}
+
+std::optional<IndexedFindings> SongIndex::findings(const std::string& songPath) {
+  Statement kept(m_db, m_path, "SELECT size, modified, inode, changed, media, found FROM findings WHERE path = ?");
+  if (!kept.bind(1, songPath).step()) return std::nullopt;
+  return IndexedFindings{stampAt(kept, 0), kept.bytes(4), kept.bytes(5)};
+}
+
+void SongIndex::storeFindings(const std::vector<std::pair<std::string, IndexedFindings>>& songs) {
+  Transaction writing(m_db, m_path, "BEGIN IMMEDIATE");
+  Statement keep(m_db, m_path, "INSERT OR REPLACE INTO findings VALUES (?, ?, ?, ?, ?, ?, ?)");
+  for (const auto& [path, found] : songs) {
+    keep.bind(1, path);
+    bindStamp(keep, 2, found.stamp);
+    keep.bind(6, found.media).bind(7, found.findings);
+    keep.run();
+  }
+  writing.commit();
+}
+
+std::string songIndexPath(const char* xdgCacheHome, const char* home) {
+  std::string cache;
+  if (xdgCacheHome != nullptr && xdgCacheHome[0] == '/') {
+    cache = xdgCacheHome;
+  } else if (home != nullptr && home[0] == '/') {
+    cache = joinPath(home, ".cache");
+  } else {
+    return {};
+  }
+  return joinPath(joinPath(cache, "melvo-studio"), kFileName);
+}
+
+std::string songIndexPath() { return songIndexPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")); }
+
+}  // namespace melvo

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/folder_scan.h"
+#include "library/scan_cache.h"
+
+struct sqlite3;
+
+namespace melvo {
+
+// A song as the index keeps it: where it lies and what its scan read.
+struct IndexedSong {
+  std::string folder;
+  std::string name;
+  SeenSong song;
+};
+
+// What the last complete scan of a song folder found.
+struct IndexedLibrary {
+  std::int64_t scannedNs = 0;     // when that scan began (wall clock)
+  std::vector<IndexedSong> songs;  // in the scan's order
+  std::vector<SeenFolder> folders;
+  std::vector<SkippedItem> skipped;
+};
+
+// What the library check found in a song, kept while the song's stamp is
+// the same: the values of its media tags (their files are looked up anew
+// every time) and its other findings, each as a line of fields.
+struct IndexedFindings {
+  FileStamp stamp;
+  std::string media;
+  std::string findings;
+};
+
+// The song index: the songs the last scans of song folders found, so that
+// the list shows at once and a later scan reads only what changed. A SQLite
+// database in WAL mode with a busy timeout, so that a second running copy of
+// the program neither blocks nor damages it; its schema has a version.
+// Nothing of a user's songs depends on it: it can always be deleted.
+class SongIndex {
+ public:
+  // How long a copy waits for another that writes.
+  static constexpr std::chrono::milliseconds kBusyTimeout{2000};
+  static constexpr int kSchemaVersion = 1;
+
+  // Opens the index at path, creating it and its folder when missing. A
+  // file that is no index of this schema (empty, damaged, written by a newer
+  // program) is made anew, and rebuilt() says so. Fails with a RuntimeError
+  // naming the file when the index cannot be used: read-only, locked for
+  // longer than the busy timeout, on a full disk.
+  explicit SongIndex(const std::string& path);
+  ~SongIndex();
+  SongIndex(const SongIndex&) = delete;
+  SongIndex& operator=(const SongIndex&) = delete;
+
+  bool rebuilt() const { return m_rebuilt; }
+
+  // What the index keeps of the song folder root, or nothing.
+  std::optional<IndexedLibrary> load(const std::string& root);
+  // Replaces what it keeps of root, in one transaction: on any failure the
+  // old stays.
+  void store(const std::string& root, const IndexedLibrary& library);
+
+  std::optional<IndexedFindings> findings(const std::string& songPath);
+  void storeFindings(const std::vector<std::pair<std::string, IndexedFindings>>& songs);
+
+ private:
+  void open();
+  void useWriteAheadLog();
+  void create();
+  std::int64_t integerOf(const char* sql);
+  void makeAnew();
+  // Runs work; when it finds the index damaged, makes it anew and runs it
+  // once more.
+  template <typename Work>
+  auto mending(Work&& work);
+  std::optional<IndexedLibrary> read(const std::string& root);
+  void write(const std::string& root, const IndexedLibrary& library);
+  TextEncoding encodingAt(std::int64_t stored) const;
+
+  std::string m_path;
+  sqlite3* m_db = nullptr;
+  bool m_rebuilt = false;
+};
+
+// Where the song index lives: $XDG_CACHE_HOME/melvo-studio/ when that is an
+// absolute path, else ~/.cache/melvo-studio/; "" without either. Both may
+// be null.
+std::string songIndexPath(const char* xdgCacheHome, const char* home);
+// Where this user's song index lives, by the environment.
+std::string songIndexPath();
+
+}  // namespace melvo

@@ -167,6 +167,16 @@ class Transaction {
 SongIndex::SongIndex(const std::string& path) : m_path(path) {
   fileSystem().CreateFolders(parentFolderOf(path));
   try {
+    openOrMakeAnew();
+  } catch (...) {
+    // A failed open still leaves a handle to close, and no destructor runs.
+    sqlite3_close(m_db);
+    throw;
+  }
+}
+
+void SongIndex::openOrMakeAnew() {
+  try {
     open();
   } catch (const DatabaseError& failure) {
     if (!isDamage(failure.code)) throw;

@@ -71,6 +71,7 @@ class SongIndex {
   void storeFindings(const std::vector<std::pair<std::string, IndexedFindings>>& songs);
 
  private:
+  void openOrMakeAnew();
   void open();
   void useWriteAheadLog();
   void create();

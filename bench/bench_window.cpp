@@ -1,6 +1,7 @@
 #include "bench_window.h"
 
 #include <QApplication>
+#include <cstdlib>
 
 namespace melvo::bench {
 
@@ -9,6 +10,7 @@ void waitWhileScanning(frmFileList& list) {
 }
 
 BenchWindow::BenchWindow(const std::string& scratch) : m_exportPath(scratch + "/MySongList.html") {
+  ::setenv("XDG_CACHE_HOME", (scratch + "/cache").c_str(), 1);
   PlatformServices services;
   services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&, QString*) {
     return QString::fromStdString(m_exportPath);

@@ -11,8 +11,8 @@ namespace melvo::bench {
 // Runs the event loop until the song list window's scan has ended.
 void waitWhileScanning(frmFileList& list);
 
-// A frame on its own settings file in scratch, shown, with the Save As
-// dialog answering a file in the scratch folder.
+// A frame on its own settings file and song index in scratch, shown, with
+// the Save As dialog answering a file in the scratch folder.
 class BenchWindow {
  public:
   explicit BenchWindow(const std::string& scratch);

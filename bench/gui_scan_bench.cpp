@@ -1,7 +1,9 @@
 // Times the real windows under the offscreen platform, each figure against a
 // baseline measured in the same run:
-// - the song list window's scan until the last row is shown, against the
-//   core scan alone into an in-memory store (each the best of three);
+// - the song list window's full scan (the first of a new folder, then
+//   Shift+F5; each also keeps the song index) until the last row is shown,
+//   against the core scan alone into an in-memory store (each the best of
+//   three);
 // - the longest time the event loop went without running during that scan
 //   and during the validation (a 5 ms timer measures it);
 // - the re-sort by Artist, once the window has worked out the sort keys in
@@ -18,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -102,7 +105,11 @@ double measureScan(BenchWindow& window, const std::string& library, int songs) {
   double longestGap = 0;
   for (int run = 0; run < 3; ++run) {
     const auto start = Clock::now();
-    window.list().setSongFolder(library);
+    if (run == 0) {
+      window.list().setSongFolder(library);
+    } else {
+      window.list().findChild<QAction*>(QStringLiteral("mnuScanFully"))->trigger();
+    }
     const GapMeter gaps;
     waitWhileScanning(window.list());
     longestGap = std::max(longestGap, gaps.longestMilliseconds());

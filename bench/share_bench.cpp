@@ -4,8 +4,10 @@
 // does. In the same run it times the plain walk that reads each header once,
 // one request at a time (the least a scan that waits for every request
 // costs), and against it the core scan and the window scan of the same
-// share; then Validate # Tags and Check Library of every song in the
-// window, each against doing it one song at a time. Mounting needs root or FUSE permission; without it the benchmark
+// share; a start from the song index that scan kept and a refresh that finds
+// nothing changed, against that window scan; then Validate # Tags and Check
+// Library of every song in the window, each against doing it one song at a
+// time. Mounting needs root or FUSE permission; without it the benchmark
 // says so and ends.
 //
 //   share_bench [songs] [delay in microseconds]      (default 10000 1000)
@@ -27,6 +29,7 @@
 #include "support/temp_folder.h"
 
 #ifdef MELVO_SHARE_BENCH_WINDOW
+#include <QAction>
 #include <QApplication>
 
 #include "bench_window.h"
@@ -70,6 +73,29 @@ double checkOneAtATime(const std::vector<std::string>& songs) {
   });
 }
 
+// The window's scan kept the song index: a new window lists the library
+// from it, and a refresh that finds nothing changed.
+void measureIndex(const std::string& scratch, const std::string& library, const std::string& size, int songs,
+                  melvo::bench::BenchWindow& scanned, double scan) {
+  double listed = 0;
+  {
+    melvo::bench::BenchWindow started(scratch);
+    listed = milliseconds([&] {
+      started.list().setSongFolder(library);
+      while (started.list().model().rowCount() < songs && started.list().isScanning()) QApplication::processEvents();
+    });
+    melvo::bench::waitWhileScanning(started.list());
+  }
+  melvo::bench::printFigure("start from the index through the share, list complete, " + size + " (vs window scan)",
+                            listed, "ms", scan);
+  const double refresh = milliseconds([&] {
+    scanned.list().findChild<QAction*>(QStringLiteral("mnuRescan"))->trigger();
+    melvo::bench::waitWhileScanning(scanned.list());
+  });
+  melvo::bench::printFigure("F5 through the share, nothing changed, " + size + " (vs window scan)", refresh, "ms",
+                            scan);
+}
+
 void measureWindow(const std::string& scratch, const std::string& library, const std::string& size, int songs,
                    double floor) {
   melvo::bench::BenchWindow window(scratch);
@@ -81,6 +107,7 @@ void measureWindow(const std::string& scratch, const std::string& library, const
   const auto rows = static_cast<std::size_t>(model.rowCount());
   melvo::bench::printFigure("window scan through the share, " + size + rowCountNote(rows, songs) + " (vs walk)", scan,
                             "ms", floor);
+  measureIndex(scratch, library, size, songs, window, scan);
   std::vector<std::string> paths;
   for (int row = 0; row < model.rowCount(); ++row) paths.push_back(model.songFilePath(row));
   model.setAllChecked(true);

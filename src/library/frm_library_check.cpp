@@ -21,6 +21,7 @@
 #include "library/file_system.h"
 #include "library/findings_csv.h"
 #include "library/findings_model.h"
+#include "library/indexed_check.h"
 #include "shell/window_system/error_message.h"
 #include "shell/window_system/platform_services.h"
 #include "shell/window_system/twips.h"
@@ -158,8 +159,8 @@ void frmLibraryCheck::check(std::vector<SongToCheck> songs) {
   m_checked = 0;
   m_fixOutcome.clear();
   m_sinceStatus.invalidate();
-  m_check.start([songs = m_songs, readAhead = WorkThreads::readAhead()](auto& sink) {
-    CheckSongsInOrder(songs, readAhead, [&sink](CheckedSong&& song) {
+  m_check.start([songs = m_songs, readAhead = WorkThreads::readAhead(), index = songIndexPath()](auto& sink) {
+    CheckLibrary(songs, readAhead, index, [&sink](CheckedSong&& song) {
       sink.add(std::move(song));
       return !sink.cancelled();
     });

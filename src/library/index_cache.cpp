@@ -1,16 +1,12 @@
 #include "library/index_cache.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "common/path_text.h"
 
 namespace melvo {
 namespace {
-
-// Stamps are compared to the nanosecond, but file systems advance their
-// clocks more coarsely (two seconds on FAT): what changed this shortly
-// before a scan began may have changed again since with the same stamp.
-constexpr std::int64_t kUncertainNs = 2'000'000'000;
 
 // What the cache gives, noting when it gives nothing.
 template <typename Kept>
@@ -21,9 +17,28 @@ const Kept* given(const Kept* kept, std::atomic<bool>& missed) {
 
 }  // namespace
 
-IndexCache::IndexCache(const IndexedLibrary& library) : m_trustedBefore(library.scannedNs - kUncertainNs) {
+std::int64_t wallClockNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool settledBefore(const FileStamp& stamp, std::int64_t momentNs) {
+  return std::max(stamp.modifiedNs, stamp.changedNs) < momentNs - kUncertainNs;
+}
+
+IndexCache::IndexCache(const IndexedLibrary& library) : m_scannedNs(library.scannedNs) {
+  m_folders.reserve(library.folders.size());
   for (const SeenFolder& folder : library.folders) m_folders.emplace(folder.path, &folder);
-  for (const IndexedSong& song : library.songs) m_songs.emplace(joinPath(song.folder, song.name), &song.song);
+  std::size_t pathBytes = 0;
+  for (const IndexedSong& song : library.songs) pathBytes += song.folder.size() + 1 + song.name.size();
+  // The keys are views into one buffer that never grows past its reserve.
+  m_songPaths.reserve(pathBytes);
+  m_songs.reserve(library.songs.size());
+  for (const IndexedSong& song : library.songs) {
+    const std::size_t start = m_songPaths.size();
+    m_songPaths += joinPath(song.folder, song.name);
+    m_songs.emplace(std::string_view(m_songPaths).substr(start), &song.song);
+  }
 }
 
 const SeenFolder* IndexCache::folder(const std::string& path, dev_t device, ino_t inode,
@@ -32,15 +47,14 @@ const SeenFolder* IndexCache::folder(const std::string& path, dev_t device, ino_
   if (found == m_folders.end()) return given<SeenFolder>(nullptr, m_missed);
   const SeenFolder& kept = *found->second;
   const bool same = kept.device == device && kept.inode == inode && kept.modifiedNs == modifiedNs;
-  return given(same && modifiedNs < m_trustedBefore ? &kept : nullptr, m_missed);
+  return given(same && modifiedNs < m_scannedNs - kUncertainNs ? &kept : nullptr, m_missed);
 }
 
 const SeenSong* IndexCache::song(const std::string& path, const FileStamp& stamp) const {
   const auto found = m_songs.find(path);
   if (found == m_songs.end()) return given<SeenSong>(nullptr, m_missed);
   const SeenSong& kept = *found->second;
-  const bool settled = std::max(stamp.modifiedNs, stamp.changedNs) < m_trustedBefore;
-  return given(kept.stamp == stamp && settled ? &kept : nullptr, m_missed);
+  return given(kept.stamp == stamp && settledBefore(stamp, m_scannedNs) ? &kept : nullptr, m_missed);
 }
 
 bool sameAsIndexed(const IndexedLibrary& indexed, const IndexedLibrary& scanned) {

@@ -3,12 +3,25 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "library/scan_cache.h"
 #include "library/song_index.h"
 
 namespace melvo {
+
+// Stamps are compared to the nanosecond, but file systems advance their
+// clocks more coarsely (two seconds on FAT): what changed this shortly
+// before a scan or check began may have changed again since with the same
+// stamp.
+inline constexpr std::int64_t kUncertainNs = 2'000'000'000;
+
+// Now by the wall clock, as file stamps are: nanoseconds since 1970.
+std::int64_t wallClockNs();
+// Whether a file of this stamp had not changed within kUncertainNs before
+// the moment: no later change to it can have kept the stamp.
+bool settledBefore(const FileStamp& stamp, std::int64_t momentNs);
 
 // What the index kept of a library's last scan, as the next scan takes it:
 // folder listings and songs whose identity and stamp are as they are now,
@@ -25,10 +38,11 @@ class IndexCache : public ScanCache {
   bool missed() const { return m_missed; }
 
  private:
-  std::int64_t m_trustedBefore;
+  std::int64_t m_scannedNs;
   mutable std::atomic<bool> m_missed{false};
-  std::unordered_map<std::string, const SeenFolder*> m_folders;
-  std::unordered_map<std::string, const SeenSong*> m_songs;
+  std::unordered_map<std::string_view, const SeenFolder*> m_folders;
+  std::string m_songPaths;
+  std::unordered_map<std::string_view, const SeenSong*> m_songs;
 };
 
 // Whether a scan found what the list shows of the index: the same songs in

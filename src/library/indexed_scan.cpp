@@ -1,6 +1,5 @@
 #include "library/indexed_scan.h"
 
-#include <chrono>
 #include <optional>
 
 #include "common/runtime_error.h"
@@ -9,11 +8,6 @@
 
 namespace melvo {
 namespace {
-
-std::int64_t wallClockNs() {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 // The rows of a scan, collected as songs; where list is given, each one is
 // also handed on once it is complete (the scan sets a row's sub-items right
@@ -110,7 +104,12 @@ IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListS
     return !stopped;
   };
   try {
-    scanned.skipped = BuildFileList(request.folder, rows, goOn, request.readAhead, cache ? &*cache : nullptr,
+    // A song the index holds costs a scan one look at its stamp, where a
+    // read takes several requests: on a share, twice the workers keep as
+    // many requests under way.
+    ReadAheadOptions readAhead = request.readAhead;
+    if (cache) readAhead.workers *= 2;
+    scanned.skipped = BuildFileList(request.folder, rows, goOn, readAhead, cache ? &*cache : nullptr,
                                     &scanned.folders)
                           .skipped;
     rows.handOver();

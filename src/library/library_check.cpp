@@ -57,11 +57,12 @@ std::vector<std::vector<std::size_t>> findDuplicates(const std::vector<SongToChe
 }
 
 void CheckSongsInOrder(const std::vector<SongToCheck>& songs, const ReadAheadOptions& readAhead,
-                       const std::function<bool(CheckedSong&&)>& take) {
+                       const std::function<bool(CheckedSong&&)>& take, const KeptChecks& kept) {
   const std::vector<std::vector<std::size_t>> duplicates = findDuplicates(songs);
   FolderListings listings;
   const auto check = [&](std::size_t index) {
-    CheckedSong song = checkSong(songs[index].path, listings);
+    const auto found = kept.find(songs[index].path);
+    CheckedSong song = checkSong(songs[index].path, listings, found == kept.end() ? nullptr : &found->second);
     const bool unreadable = !song.findings.empty() && song.findings.front().problem == Problem::Unreadable;
     if (!unreadable && !duplicates[index].empty()) song.findings.push_back(duplicateFinding(songs, duplicates[index]));
     return song;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/charsets.h"
@@ -28,8 +29,10 @@ std::vector<std::vector<std::size_t>> findDuplicates(const std::vector<SongToChe
 // Checks songs in their order, reading them ahead on worker threads once
 // reads turn out slow (see OrderedReads); each song's findings, duplicates
 // included, go to take on the calling thread in order, until take returns
-// false.
+// false. A song kept has by its path is only read when its stamp changed
+// (see checkSong).
+using KeptChecks = std::unordered_map<std::string, KeptCheck>;
 void CheckSongsInOrder(const std::vector<SongToCheck>& songs, const ReadAheadOptions& readAhead,
-                       const std::function<bool(CheckedSong&&)>& take);
+                       const std::function<bool(CheckedSong&&)>& take, const KeptChecks& kept = {});
 
 }  // namespace melvo

@@ -96,28 +96,40 @@ class SongValues {
   TextEncoding m_encoding;
 };
 
-void checkMedia(const std::string& path, FolderListings& listings, SongValues& values,
-                std::vector<Finding>& findings) {
+std::vector<MediaValue> mediaValues(SongValues& values) {
+  std::vector<MediaValue> media;
   for (const std::string_view tag : kMediaTags) {
-    const std::optional<std::string> value = values(std::string(tag));
-    if (!value || value->empty()) continue;
-    const MediaLookup lookup = findMedia(listings, parentFolderOf(path), *value);
+    std::optional<std::string> value = values(std::string(tag));
+    if (value && !value->empty()) media.push_back({std::string(tag), std::move(*value)});
+  }
+  return media;
+}
+
+void checkMedia(const std::string& path, FolderListings& listings, const std::vector<MediaValue>& media,
+                std::vector<Finding>& findings) {
+  for (const auto& [tag, value] : media) {
+    const MediaLookup lookup = findMedia(listings, parentFolderOf(path), value);
     switch (lookup.outcome) {
       case MediaLookup::Outcome::Found:
         break;
       case MediaLookup::Outcome::Missing:
-        findings.push_back({Problem::MediaMissing, std::string(tag), *value, {}});
+        findings.push_back({Problem::MediaMissing, tag, value, {}});
         break;
       case MediaLookup::Outcome::Outside:
-        findings.push_back({Problem::MediaOutside, std::string(tag), *value, {}});
+        findings.push_back({Problem::MediaOutside, tag, value, {}});
         break;
       case MediaLookup::Outcome::OtherCase: {
         const std::string real = displayText(lookup.matches.front());
-        findings.push_back({Problem::MediaCase, std::string(tag), real, lookup.matches.size() == 1 ? real : ""});
+        findings.push_back({Problem::MediaCase, tag, real, lookup.matches.size() == 1 ? real : ""});
         break;
       }
     }
   }
+}
+
+bool isAboutMedia(const Finding& finding) {
+  return finding.problem == Problem::MediaMissing || finding.problem == Problem::MediaCase ||
+         finding.problem == Problem::MediaOutside;
 }
 
 void checkTags(SongValues& values, std::vector<Finding>& findings) {
@@ -207,19 +219,36 @@ bool Finding::fixable() const {
   }
 }
 
-CheckedSong checkSong(const std::string& path, FolderListings& listings) {
-  CheckedSong song{path, {}, {}};
+std::optional<KeptCheck> keptOf(const CheckedSong& song) {
+  KeptCheck kept{song.stamp, song.media, {}};
+  for (const Finding& finding : song.findings) {
+    if (finding.problem == Problem::Unreadable) return std::nullopt;
+    if (!isAboutMedia(finding) && finding.problem != Problem::Duplicate) kept.findings.push_back(finding);
+  }
+  return kept;
+}
+
+CheckedSong checkSong(const std::string& path, FolderListings& listings, const KeptCheck* kept) {
+  CheckedSong song{path, {}, {}, {}};
   try {
     TextStream stream = openSong(path, listings);
     song.stamp = stream.Stamp();
+    if (kept && kept->stamp == song.stamp) {
+      song.media = kept->media;
+      checkMedia(path, listings, song.media, song.findings);
+      song.findings.insert(song.findings.end(), kept->findings.begin(), kept->findings.end());
+      return song;
+    }
     const std::string bytes = stream.ReadAll(kMaxCheckedSongBytes);
     SongValues values(bytes, path);
     const TextEncoding encoding = values.encoding();
-    checkMedia(path, listings, values, song.findings);
+    song.media = mediaValues(values);
+    checkMedia(path, listings, song.media, song.findings);
     checkTags(values, song.findings);
     checkEncoding(bytes, encoding, values, song.findings);
   } catch (const RuntimeError& failure) {
     song.findings = {{Problem::Unreadable, {}, failure.description(), {}}};
+    song.media.clear();
   }
   return song;
 }

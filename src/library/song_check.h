@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,12 +45,32 @@ struct Finding {
   bool fixable() const;
 };
 
+// A media tag's value, trimmed, as the song names it.
+struct MediaValue {
+  std::string tag;
+  std::string value;
+};
+
 // A song as the check read it.
 struct CheckedSong {
   std::string path;
   FileStamp stamp;  // as it was read
   std::vector<Finding> findings;
+  std::vector<MediaValue> media;  // the media files it names, none empty
 };
+
+// What an earlier check read of a song: the media files it names and its
+// findings but those about media files and duplicates, which only its own
+// bytes decide. It holds while the song's stamp is the same.
+struct KeptCheck {
+  FileStamp stamp;
+  std::vector<MediaValue> media;
+  std::vector<Finding> findings;
+};
+
+// What of a song's check may be kept; nothing for a song that could not be
+// read, as that may pass.
+std::optional<KeptCheck> keptOf(const CheckedSong& song);
 
 // The most of a song that is checked; a larger file is unreadable to it.
 inline constexpr std::size_t kMaxCheckedSongBytes = 4 << 20;
@@ -63,7 +84,9 @@ inline constexpr std::string_view kMediaTags[] = {"#MP3",   "#AUDIO",  "#COVER",
 // differ in letter case or lie outside its folder (looked up in listings),
 // missing tags, a BPM that is no number, and how it is encoded. Values are
 // read by the header rules and trimmed of blanks. A song that cannot be
-// read gets one Unreadable finding with the error's description.
-CheckedSong checkSong(const std::string& path, FolderListings& listings);
+// read gets one Unreadable finding with the error's description. Where kept
+// has the song's stamp, the song is only opened: kept gives what its bytes
+// decide, and its media files are looked up anew.
+CheckedSong checkSong(const std::string& path, FolderListings& listings, const KeptCheck* kept = nullptr);
 
 }  // namespace melvo

@@ -94,6 +94,9 @@ class Statement {
   }
   void run() {
     step();
+    reset();
+  }
+  void reset() {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
   }
@@ -190,6 +193,7 @@ void SongIndex::open() {
   const int opened = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   check(m_db, opened, m_path);
   sqlite3_busy_timeout(m_db, static_cast<int>(kBusyTimeout.count()));
+  execute(m_db, m_path, "PRAGMA cache_size=-32768");
   if (sqlite3_db_readonly(m_db, "main") == 1) throw DatabaseError(SQLITE_READONLY, m_path, "it is read-only");
   useWriteAheadLog();
   if (integerOf("PRAGMA user_version") != kSchemaVersion) create();
@@ -343,22 +347,32 @@ void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
   writing.commit();
 }
 
-std::optional<IndexedFindings> SongIndex::findings(const std::string& songPath) {
-  Statement kept(m_db, m_path, "SELECT size, modified, inode, changed, media, found FROM findings WHERE path = ?");
-  if (!kept.bind(1, songPath).step()) return std::nullopt;
-  return IndexedFindings{stampAt(kept, 0), kept.bytes(4), kept.bytes(5)};
+std::unordered_map<std::string, IndexedFindings> SongIndex::findings(const std::vector<std::string>& songPaths) {
+  return mending([&] {
+    Transaction reading(m_db, m_path, "BEGIN");
+    Statement kept(m_db, m_path, "SELECT size, modified, inode, changed, media, found FROM findings WHERE path = ?");
+    std::unordered_map<std::string, IndexedFindings> found;
+    for (const std::string& path : songPaths) {
+      if (kept.bind(1, path).step()) found.emplace(path, IndexedFindings{stampAt(kept, 0), kept.bytes(4), kept.bytes(5)});
+      kept.reset();
+    }
+    reading.commit();
+    return found;
+  });
 }
 
 void SongIndex::storeFindings(const std::vector<std::pair<std::string, IndexedFindings>>& songs) {
-  Transaction writing(m_db, m_path, "BEGIN IMMEDIATE");
-  Statement keep(m_db, m_path, "INSERT OR REPLACE INTO findings VALUES (?, ?, ?, ?, ?, ?, ?)");
-  for (const auto& [path, found] : songs) {
-    keep.bind(1, path);
-    bindStamp(keep, 2, found.stamp);
-    keep.bind(6, found.media).bind(7, found.findings);
-    keep.run();
-  }
-  writing.commit();
+  mending([&] {
+    Transaction writing(m_db, m_path, "BEGIN IMMEDIATE");
+    Statement keep(m_db, m_path, "INSERT OR REPLACE INTO findings VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (const auto& [path, found] : songs) {
+      keep.bind(1, path);
+      bindStamp(keep, 2, found.stamp);
+      keep.bind(6, found.media).bind(7, found.findings);
+      keep.run();
+    }
+    writing.commit();
+  });
 }
 
 std::string songIndexPath(const char* xdgCacheHome, const char* home) {

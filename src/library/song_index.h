@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "library/folder_scan.h"
@@ -67,7 +68,10 @@ class SongIndex {
   // old stays.
   void store(const std::string& root, const IndexedLibrary& library);
 
-  std::optional<IndexedFindings> findings(const std::string& songPath);
+  // What the library check last found in those of the songs it kept, by
+  // path.
+  std::unordered_map<std::string, IndexedFindings> findings(const std::vector<std::string>& songPaths);
+  // Keeps each song's findings, in place of what it kept of the song.
   void storeFindings(const std::vector<std::pair<std::string, IndexedFindings>>& songs);
 
  private:

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <filesystem>
 
 #include "common/number_text.h"
 #include "library/frm_response.h"
@@ -278,6 +279,38 @@ TEST_F(SongListTest, MissingFolderIsReportedAndTheListStaysUsable) {
   list().setSongFolder(dir.at("songs/"));
   waitForWork();
   EXPECT_EQ(list().model().rowCount(), 1);
+}
+
+TEST_F(SongListTest, F5ShowsWhatChangedAndKeepsTheChecksTheCurrentRowAndTheFilter) {
+  for (const char* name : {"a", "b", "c", "d"}) writeSong("songs/" + std::string(name) + ".txt", "#ARTIST:Band " + std::string(name));
+  writeSong("songs/other.txt", "#ARTIST:Other");
+  startIn(dir.at("songs/"));
+  check(1);
+  check(4);
+  QTest::keyClicks(frame->findChild<QLineEdit*>("txtFilter"), "band");
+  view().setCurrentIndex(view().model()->index(2, SongListModel::Artist));
+  writeSong("songs/c.txt", "#ARTIST:Band c, edited");
+  std::filesystem::remove(dir.at("songs/a.txt"));
+  writeSong("songs/e.txt", "#ARTIST:Band e");
+  QTest::keyClick(&view(), Qt::Key_F5);
+  waitForWork();
+  EXPECT_EQ(column(SongListModel::Artist), QStringList({"Band b", "Band c, edited", "Band d", "Band e"}));
+  EXPECT_EQ(view().currentIndex().row(), 1);
+  EXPECT_EQ(status(), QString::fromUtf8("4 of 5 songs \u00B7 1 checked"));
+  frame->findChild<QLineEdit*>("txtFilter")->clear();
+  EXPECT_EQ(list().model().checkedCount(), 2) << "the hidden row's check stays too";
+}
+
+TEST_F(SongListTest, AnIndexThatCannotBeUsedIsToldOnceAndTheSongsAreReadFromTheirFiles) {
+  writeSong("songs/a.txt", "#ARTIST:A");
+  dir.write("unusable", "");
+  ::setenv("XDG_CACHE_HOME", dir.at("unusable").c_str(), 1);  // a file: no index can be made below it
+  startIn(dir.at("songs/"));
+  ASSERT_EQ(messageBoxCount("errorMessage"), 1);
+  EXPECT_EQ(messageBox("errorMessage")->text(), "The song index cannot be used, so the songs are read from their files.");
+  trigger("mnuRescan");
+  EXPECT_EQ(messageBoxCount("errorMessage"), 1);
+  EXPECT_EQ(column(SongListModel::Artist), QStringList({"A"}));
 }
 
 class ScanInterruptionTest : public SongListTest {

@@ -62,6 +62,17 @@ TEST_F(LongWorkTest, AScanShowsItsProgressAndEscStopsItKeepingItsRows) {
   EXPECT_LE(gate.steps(), 6) << "the scan went on after it was stopped";
 }
 
+TEST_F(LongWorkTest, AStartFromTheIndexListsEveryRowAtOnceAndThenChecksForChanges) {
+  test::Gate& gate = holdAtStep(1);
+  list().setSongFolder(dir.at("songs/"));
+  ASSERT_TRUE(waitUntil([&] { return gate.reached() && list().model().rowCount() == 30; }));
+  EXPECT_EQ(status(), "Checking for changes... 30 songs");
+  EXPECT_TRUE(progress().isVisible());
+  gate.open();
+  waitForWork();
+  EXPECT_EQ(status(), "30 songs");
+}
+
 TEST_F(LongWorkTest, AValidationShowsItsProgressAndStopOrClosingTheReportEndsIt) {
   list().model().setAllChecked(true);
   test::Gate& gate = holdAtStep(5);

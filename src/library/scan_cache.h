@@ -31,7 +31,6 @@ struct SeenSong {
   std::array<std::string, kListedTags.size()> values;
   std::optional<TextEncoding> encoding;
   FileStamp stamp;
-  bool operator==(const SeenSong&) const = default;
 };
 
 // What a scan may take from an earlier one instead of reading it again.

@@ -3,10 +3,16 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "shell/window_system/background_job.h"
+
 namespace melvo::bench {
 
 void waitWhileScanning(frmFileList& list) {
   while (list.isScanning()) QApplication::processEvents();
+}
+
+void waitForWorkThreads() {
+  while (WorkThreads::alive() > 0) QApplication::processEvents();
 }
 
 BenchWindow::BenchWindow(const std::string& scratch) : m_exportPath(scratch + "/MySongList.html") {

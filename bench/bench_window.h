@@ -10,6 +10,9 @@ namespace melvo::bench {
 
 // Runs the event loop until the song list window's scan has ended.
 void waitWhileScanning(frmFileList& list);
+// Runs the event loop until no thread of long work is left (a scan's end
+// is shown before the song index has kept it): each measurement begins so.
+void waitForWorkThreads();
 
 // A frame on its own settings file and song index in scratch, shown, with
 // the Save As dialog answering a file in the scratch folder.

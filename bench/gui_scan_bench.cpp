@@ -1,9 +1,9 @@
 // Times the real windows under the offscreen platform, each figure against a
 // baseline measured in the same run:
 // - the song list window's full scan (the first of a new folder, then
-//   Shift+F5; each also keeps the song index) until the last row is shown,
-//   against the core scan alone into an in-memory store (each the best of
-//   three);
+//   Shift+F5) until the last row is shown, and until it has ended (the
+//   song index is kept after that), against the core scan alone into an
+//   in-memory store (each the best of three);
 // - the longest time the event loop went without running during that scan
 //   and during the validation (a 5 ms timer measures it);
 // - the re-sort by Artist, once the window has worked out the sort keys in
@@ -101,9 +101,11 @@ class GapMeter {
 // three. Returns the core scan's time.
 double measureScan(BenchWindow& window, const std::string& library, int songs) {
   const double core = coreScanMilliseconds(library);
+  double listed = 1e300;
   double scan = 1e300;
   double longestGap = 0;
   for (int run = 0; run < 3; ++run) {
+    melvo::bench::waitForWorkThreads();
     const auto start = Clock::now();
     if (run == 0) {
       window.list().setSongFolder(library);
@@ -111,14 +113,18 @@ double measureScan(BenchWindow& window, const std::string& library, int songs) {
       window.list().findChild<QAction*>(QStringLiteral("mnuScanFully"))->trigger();
     }
     const GapMeter gaps;
+    while (window.list().model().rowCount() < songs && window.list().isScanning()) QApplication::processEvents();
+    listed = std::min(listed, millisecondsSince(start));
     waitWhileScanning(window.list());
     longestGap = std::max(longestGap, gaps.longestMilliseconds());
     scan = std::min(scan, millisecondsSince(start));
   }
   const std::string size = std::to_string(songs) + " songs";
   const int rows = window.list().model().rowCount();
-  printFigure("window scan, " + size + (rows == songs ? "" : " (ROW COUNT DIFFERS)") + " (vs core scan)", scan, "ms",
-              core);
+  printFigure("window scan, last row shown, " + size + (rows == songs ? "" : " (ROW COUNT DIFFERS)") +
+                  " (vs core scan)",
+              listed, "ms", core);
+  printFigure("window scan, ended, " + size + " (vs core scan)", scan, "ms", core);
   printFigure("longest event-loop gap in the window scans, " + size, longestGap, "ms");
   return core;
 }

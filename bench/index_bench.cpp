@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_window.h"
@@ -60,6 +61,7 @@ void trigger(BenchWindow& window, const char* action) {
 }
 
 double fullScan(BenchWindow& window) {
+  melvo::bench::waitForWorkThreads();
   const auto start = Clock::now();
   trigger(window, "mnuScanFully");
   melvo::bench::waitWhileScanning(window.list());
@@ -67,6 +69,7 @@ double fullScan(BenchWindow& window) {
 }
 
 double refresh(BenchWindow& window) {
+  melvo::bench::waitForWorkThreads();
   const auto start = Clock::now();
   trigger(window, "mnuRescan");
   melvo::bench::waitWhileScanning(window.list());
@@ -80,6 +83,7 @@ struct Start {
 
 // A new window lists the library, as the program does at its start.
 Start startFromIndex(const std::string& scratch, const std::string& library, int songs) {
+  melvo::bench::waitForWorkThreads();
   BenchWindow window(scratch);
   const auto start = Clock::now();
   window.list().setSongFolder(library);
@@ -108,6 +112,7 @@ void measureCore(const std::string& library, int songs) {
     melvo::IndexedScanOutcome outcome =
         melvo::RunIndexedScan({library, kind, std::move(listed), index, {}}, [](melvo::IndexedSong&&, melvo::RowSource) {},
                               [] { return true; });
+    if (outcome.keep) melvo::KeepInIndex(index, library, *outcome.listed);
     return std::make_pair(millisecondsSince(start), outcome.listed);
   };
   const double alone = bestOfThree([&] { return run(melvo::ScanKind::Full, nullptr, "").first; });
@@ -177,6 +182,10 @@ int main(int argc, char* argv[]) {
   melvo::bench::printFigureHeader();
   for (const int songs : sizes) {
     const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);
+    // The index trusts no stamp of the last two seconds before a scan (a
+    // coarse file system clock may not have moved since): a library that
+    // old, as real ones are.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     measure(scratch.path(), library, songs);
     std::filesystem::remove_all(library);
   }

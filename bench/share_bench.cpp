@@ -78,6 +78,7 @@ double checkOneAtATime(const std::vector<std::string>& songs) {
 void measureIndex(const std::string& scratch, const std::string& library, const std::string& size, int songs,
                   melvo::bench::BenchWindow& scanned, double scan) {
   double listed = 0;
+  melvo::bench::waitForWorkThreads();
   {
     melvo::bench::BenchWindow started(scratch);
     listed = milliseconds([&] {
@@ -88,6 +89,7 @@ void measureIndex(const std::string& scratch, const std::string& library, const 
   }
   melvo::bench::printFigure("start from the index through the share, list complete, " + size + " (vs window scan)",
                             listed, "ms", scan);
+  melvo::bench::waitForWorkThreads();
   const double refresh = milliseconds([&] {
     scanned.list().findChild<QAction*>(QStringLiteral("mnuRescan"))->trigger();
     melvo::bench::waitWhileScanning(scanned.list());

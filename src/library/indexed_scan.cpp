@@ -64,15 +64,6 @@ std::optional<IndexedLibrary> loadIndexed(std::unique_ptr<SongIndex>& index, con
   }
 }
 
-void keep(SongIndex& index, const std::string& root, ListedLibrary& listed, std::string& problem) {
-  try {
-    index.store(root, listed.library);
-    listed.indexed = true;
-  } catch (const RuntimeError& failure) {
-    problem = failure.description();
-  }
-}
-
 }  // namespace
 
 IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListSong& list, const ScanYield& yield) {
@@ -126,13 +117,20 @@ IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListS
   }
   outcome.replaces = shown ? changed : request.kind == ScanKind::Refresh;
   const bool indexHoldsIt = shown && !changed && !cache->missed() && (kept || request.listed->indexed);
-  if (indexHoldsIt) {
-    found->indexed = true;
-  } else if (index) {
-    keep(*index, root, *found, outcome.indexProblem);
-  }
+  found->indexed = indexHoldsIt;
+  outcome.keep = !indexHoldsIt && index;
   outcome.listed = std::move(found);
   return outcome;
+}
+
+std::string KeepInIndex(const std::string& indexPath, const std::string& folder, ListedLibrary& listed) {
+  try {
+    SongIndex(indexPath).store(fullFolderPath(folder), listed.library);
+    listed.indexed = true;
+    return {};
+  } catch (const RuntimeError& failure) {
+    return failure.description();
+  }
 }
 
 }  // namespace melvo

@@ -52,6 +52,8 @@ struct IndexedScanOutcome {
   std::shared_ptr<ListedLibrary> listed;
   // Why the song index could not be used, or "".
   std::string indexProblem;
+  // Whether the index is to keep what the scan found (see KeepInIndex).
+  bool keep = false;
 };
 
 using ListSong = std::function<void(IndexedSong&& song, RowSource source)>;
@@ -60,10 +62,14 @@ using ListSong = std::function<void(IndexedSong&& song, RowSource source)>;
 // kept for the folder are listed at once, and a scan that reads only the
 // folders and songs that changed (see IndexCache) then tells whether the
 // list is to change; at its end the list is exactly what a scan without
-// the index gives. What the scan found is then kept in the index. A fault
-// of the index (missing, damaged, read-only, locked, on a full disk) only
-// makes this a scan without it, and indexProblem says so. yield is called
-// at each step; false cancels: nothing is kept then.
+// the index gives. What the scan found is then for KeepInIndex to keep,
+// which the list need not wait for. A fault of the index (missing, damaged,
+// read-only, locked, on a full disk) only makes this a scan without it, and
+// indexProblem says so. yield is called at each step; false cancels.
 IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListSong& list, const ScanYield& yield);
+
+// Keeps in the song index at indexPath what a scan of folder found, and
+// marks it indexed; returns why it could not, or "".
+std::string KeepInIndex(const std::string& indexPath, const std::string& folder, ListedLibrary& listed);
 
 }  // namespace melvo

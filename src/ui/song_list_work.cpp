@@ -37,6 +37,7 @@ SongListWork::SongListWork(SongListModel& model, QObject* parent)
       m_model(model),
       m_scan(kRowsPerBatch, [this](std::vector<ScannedSong>& batch) { listBatch(batch); },
              [this](IndexedScanOutcome& outcome) { endScan(outcome); }),
+      m_keeping(1, [](std::vector<bool>&) {}, [this](std::string& problem) { tellIndexProblem(problem); }),
       m_validation(kBlocksPerBatch, [this](std::vector<SongValidation>& batch) { reportBatch(batch); },
                    [this](bool&) { endValidation(); }) {}
 
@@ -113,12 +114,26 @@ void SongListWork::endScan(IndexedScanOutcome& outcome) {
   m_skipped = std::move(outcome.skipped);
   m_listed = std::move(outcome.listed);
   if (outcome.failure) emit scanFailed(fromCore(m_folder), causeOf(outcome.failure));
-  if (!outcome.indexProblem.empty() && !g_indexProblemTold) {
-    g_indexProblemTold = true;
-    emit indexFailed(fromCore(outcome.indexProblem));
-  }
+  tellIndexProblem(outcome.indexProblem);
+  if (outcome.keep) keepInIndex(m_listed);
   emit progress();
   emit finished();
+}
+
+void SongListWork::keepInIndex(const std::shared_ptr<ListedLibrary>& listed) {
+  try {
+    m_keeping.start([index = songIndexPath(), folder = m_folder, listed](auto&) {
+      return KeepInIndex(index, folder, *listed);
+    });
+  } catch (const std::system_error&) {
+    // Without a thread the index is not kept: only the next start's speed is lost.
+  }
+}
+
+void SongListWork::tellIndexProblem(const std::string& problem) {
+  if (problem.empty() || g_indexProblemTold) return;
+  g_indexProblemTold = true;
+  emit indexFailed(fromCore(problem));
 }
 
 void SongListWork::updateSong(const std::string& path, const std::array<std::string, kListedTags.size()>& tags,
@@ -194,6 +209,7 @@ void SongListWork::stopValidation() {
 
 void SongListWork::cancel() {
   m_scan.cancel();
+  m_keeping.cancel();
   m_replacement.reset();
   m_validation.cancel();
   m_report.reset();

@@ -97,6 +97,8 @@ class SongListWork : public QObject {
   void start(const std::string& folder, ScanKind kind);
   void listBatch(std::vector<ScannedSong>& batch);
   void endScan(IndexedScanOutcome& outcome);
+  void keepInIndex(const std::shared_ptr<ListedLibrary>& listed);
+  void tellIndexProblem(const std::string& problem);
   void reportBatch(std::vector<SongValidation>& batch);
   void endValidation();
 
@@ -113,6 +115,9 @@ class SongListWork : public QObject {
   // Songs saved while the scan runs, for the rows that replace the list's.
   std::vector<std::function<void(SongListModel&)>> m_updates;
   BackgroundJob<ScannedSong, IndexedScanOutcome> m_scan;
+  // Keeps what a scan found in the song index once the list shows it; its
+  // outcome is why it could not, or "".
+  BackgroundJob<bool, std::string> m_keeping;
   std::unique_ptr<ValidationReport> m_report;
   QStringList m_failures;
   int m_validated = 0;

@@ -71,6 +71,9 @@ class SongIndexTest : public ::testing::Test {
       seen.songs.push_back(song);
     };
     seen.outcome = RunIndexedScan({lib, kind, std::move(listed), index, {}}, list, [] { return true; });
+    if (seen.outcome.keep && seen.outcome.indexProblem.empty()) {
+      seen.outcome.indexProblem = KeepInIndex(index, lib, *seen.outcome.listed);
+    }
     if (seen.outcome.replaces) seen.songs = std::move(replacement);
     return seen;
   }

@@ -137,7 +137,7 @@ bool FolderScan::enter(std::shared_ptr<const FolderListing> listing, PendingFold
 void FolderScan::noteSeen(const FolderListing& listing) {
   if (!m_seen) return;
   const OpenedFolder& folder = *listing.folder;
-  m_seen->push_back({folder.path(), folder.device(), folder.inode(), folder.modifiedNs(), listing.files,
+  m_seen->push_back({folder.path(), folder.device(), folder.inode(), folder.modifiedNs(), folder.changedNs(), listing.files,
                      listing.subFolders, listing.links});
 }
 

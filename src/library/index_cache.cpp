@@ -41,13 +41,14 @@ IndexCache::IndexCache(const IndexedLibrary& library) : m_scannedNs(library.scan
   }
 }
 
-const SeenFolder* IndexCache::folder(const std::string& path, dev_t device, ino_t inode,
-                                     std::int64_t modifiedNs) const {
-  const auto found = m_folders.find(path);
+const SeenFolder* IndexCache::folder(const OpenedFolder& folder) const {
+  const auto found = m_folders.find(folder.path());
   if (found == m_folders.end()) return given<SeenFolder>(nullptr, m_missed);
   const SeenFolder& kept = *found->second;
-  const bool same = kept.device == device && kept.inode == inode && kept.modifiedNs == modifiedNs;
-  return given(same && modifiedNs < m_scannedNs - kUncertainNs ? &kept : nullptr, m_missed);
+  const bool same = kept.device == folder.device() && kept.inode == folder.inode() &&
+                    kept.modifiedNs == folder.modifiedNs() && kept.changedNs == folder.changedNs();
+  const bool settled = std::max(folder.modifiedNs(), folder.changedNs()) < m_scannedNs - kUncertainNs;
+  return given(same && settled ? &kept : nullptr, m_missed);
 }
 
 const SeenSong* IndexCache::song(const std::string& path, const FileStamp& stamp) const {

@@ -32,7 +32,7 @@ class IndexCache : public ScanCache {
  public:
   explicit IndexCache(const IndexedLibrary& library);
 
-  const SeenFolder* folder(const std::string& path, dev_t device, ino_t inode, std::int64_t modifiedNs) const override;
+  const SeenFolder* folder(const OpenedFolder& folder) const override;
   const SeenSong* song(const std::string& path, const FileStamp& stamp) const override;
   // Whether a folder or song was asked for that it could not give.
   bool missed() const { return m_missed; }

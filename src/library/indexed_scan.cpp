@@ -86,6 +86,10 @@ IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListS
   auto found = std::make_shared<ListedLibrary>();
   IndexedLibrary& scanned = found->library;
   scanned.scannedNs = wallClockNs();
+  if (earlier) {
+    scanned.songs.reserve(earlier->songs.size());
+    scanned.folders.reserve(earlier->folders.size());
+  }
   const RowSource streamAs = request.kind == ScanKind::Refresh ? RowSource::Replacement : RowSource::Scan;
   CollectedSongs rows(scanned.songs, shown ? nullptr : &list, streamAs);
   bool stopped = false;

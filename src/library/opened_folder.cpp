@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "common/path_anchor.h"
+#include "common/path_text.h"
 #include "common/runtime_error.h"
 
 namespace melvo {
@@ -62,19 +63,37 @@ bool isFullFolderPath(std::string_view path) {
 OpenedFolder::OpenedFolder(const std::string& path) : m_path(path), m_fd(openFolder(path)) {
   struct stat status {};
   if (::fstat(m_fd.get(), &status) != 0) throw errorFromErrno(errno, "Cannot open the folder", path);
-  m_device = status.st_dev;
-  m_inode = status.st_ino;
-  m_modifiedNs = stampOf(status).modifiedNs;
+  *this = OpenedFolder(path, std::move(m_fd), status);
+}
+
+OpenedFolder::OpenedFolder(const std::string& path, FileDescriptor fd, const struct stat& status)
+    : m_path(path), m_fd(std::move(fd)), m_device(status.st_dev), m_inode(status.st_ino) {
+  const FileStamp stamp = stampOf(status);
+  m_modifiedNs = stamp.modifiedNs;
+  m_changedNs = stamp.changedNs;
+}
+
+OpenedFolder OpenedFolder::known(const std::string& path, const struct stat& status) {
+  return OpenedFolder(path, FileDescriptor(), status);
+}
+
+int OpenedFolder::descriptor(FileDescriptor& opened) const {
+  if (m_fd.isOpen()) return m_fd.get();
+  opened = FileDescriptor(openFolder(m_path));
+  return opened.get();
 }
 
 bool OpenedFolder::statEntry(const std::string& name, struct stat& status) const {
-  return ::fstatat(m_fd.get(), name.c_str(), &status, 0) == 0;
+  if (m_fd.isOpen()) return ::fstatat(m_fd.get(), name.c_str(), &status, 0) == 0;
+  const std::string path = joinPath(m_path, name);
+  return PathAnchor(path).stat(status);
 }
 
 std::vector<std::pair<dev_t, ino_t>> OpenedFolder::ancestors() const {
   std::vector<std::pair<dev_t, ino_t>> found;
   std::pair<dev_t, ino_t> below(m_device, m_inode);
-  int folder = ::openat(m_fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  FileDescriptor opened;
+  int folder = ::openat(descriptor(opened), "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
   struct stat status {};
   // The walk ends at the root, which is its own parent.
   while (folder >= 0 && ::fstat(folder, &status) == 0 && std::pair(status.st_dev, status.st_ino) != below) {
@@ -93,11 +112,13 @@ void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string
   files.clear();
   subFolders.clear();
   if (links) links->clear();
+  FileDescriptor opened;
+  const int fd = descriptor(opened);
   // Entries are read straight from the system, many per call, into a buffer
   // that costs no allocation.
   alignas(dirent64) char buffer[16384];
   for (;;) {
-    const ssize_t filled = ::getdents64(m_fd.get(), buffer, sizeof buffer);
+    const ssize_t filled = ::getdents64(fd, buffer, sizeof buffer);
     if (filled < 0) throw errorFromErrno(errno, "Cannot list the folder", m_path);
     if (filled == 0) break;
     for (ssize_t offset = 0; offset < filled;) {
@@ -105,7 +126,7 @@ void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string
       offset += entry->d_reclen;
       if (isSelfOrParent(entry->d_name)) continue;
       if (links && (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)) links->emplace_back(entry->d_name);
-      switch (kindOf(m_fd.get(), *entry)) {
+      switch (kindOf(fd, *entry)) {
         case EntryKind::File:
           files.emplace_back(entry->d_name);
           break;
@@ -123,7 +144,11 @@ void OpenedFolder::list(std::vector<std::string>& files, std::vector<std::string
 }
 
 TextStream OpenedFolder::openTextFile(const std::string& name, const std::string& path) const {
-  return openTextFileAt(m_fd.get(), name.c_str(), path);
+  if (m_fd.isOpen()) return openTextFileAt(m_fd.get(), name.c_str(), path);
+  const std::string full = joinPath(m_path, name);
+  const PathAnchor anchor(full);
+  if (anchor.error() != 0) throw fileOpenError(anchor.error(), path);
+  return openTextFileAt(anchor.folder(), anchor.rest(), path);
 }
 
 std::string fullFolderPath(const std::string& path) {

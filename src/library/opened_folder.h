@@ -19,6 +19,11 @@ class OpenedFolder {
   // A path that names no folder fails with 76, any other failure with the
   // system's reason (70 for no permission).
   explicit OpenedFolder(const std::string& path);
+  // A folder that a look at path (following links) found as status, not
+  // opened: its entries are reached by their full paths, and it is opened
+  // only to be listed. For a folder whose listing is known, where opening
+  // it would cost more than what is done in it.
+  static OpenedFolder known(const std::string& path, const struct stat& status);
 
   // The path it was opened with.
   const std::string& path() const { return m_path; }
@@ -28,6 +33,8 @@ class OpenedFolder {
   ino_t inode() const { return m_inode; }
   // When its entries last changed (nanoseconds since 1970).
   std::int64_t modifiedNs() const { return m_modifiedNs; }
+  // When it, its permissions among it, last changed.
+  std::int64_t changedNs() const { return m_changedNs; }
 
   // The device and inode of every folder above this one, up to the root
   // "/", nearest first; the walk up ends early at a folder that cannot be
@@ -51,11 +58,16 @@ class OpenedFolder {
   TextStream openTextFile(const std::string& name, const std::string& path) const;
 
  private:
+  OpenedFolder(const std::string& path, FileDescriptor fd, const struct stat& status);
+  // The folder's descriptor: its own, or one opened for the caller.
+  int descriptor(FileDescriptor& opened) const;
+
   std::string m_path;
-  FileDescriptor m_fd;
+  FileDescriptor m_fd;  // closed for a known folder
   dev_t m_device = 0;
   ino_t m_inode = 0;
   std::int64_t m_modifiedNs = 0;
+  std::int64_t m_changedNs = 0;
 };
 
 // The full path of a folder: made absolute (links are not resolved), without

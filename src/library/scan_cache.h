@@ -10,6 +10,7 @@
 
 #include "common/charsets.h"
 #include "library/folder_scan.h"
+#include "library/opened_folder.h"
 #include "library/text_stream.h"
 
 namespace melvo {
@@ -21,6 +22,7 @@ struct SeenFolder {
   dev_t device = 0;
   ino_t inode = 0;
   std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;           // a change of permissions moves only this
   std::vector<std::string> files;       // as listed, links among them
   std::vector<std::string> subFolders;  // as listed, links among them
   std::vector<std::string> links;       // to look at anew (see OpenedFolder::list)
@@ -38,10 +40,9 @@ struct SeenSong {
 class ScanCache {
  public:
   virtual ~ScanCache() = default;
-  // The listing kept for the folder at path, when its identity and
-  // modification time are as given; null otherwise.
-  virtual const SeenFolder* folder(const std::string& path, dev_t device, ino_t inode,
-                                   std::int64_t modifiedNs) const = 0;
+  // The listing kept for the folder, when its identity and times are as
+  // they were; null otherwise.
+  virtual const SeenFolder* folder(const OpenedFolder& folder) const = 0;
   // The values kept for the song at path, when its stamp is as given; null
   // otherwise.
   virtual const SeenSong* song(const std::string& path, const FileStamp& stamp) const = 0;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "common/ascii.h"
+#include "common/path_anchor.h"
 #include "library/file_system.h"
 #include "library/song_header.h"
 
@@ -60,15 +61,31 @@ void takeKept(const OpenedFolder& folder, const SeenFolder& kept, FolderListing&
   listing.links = kept.links;
 }
 
+// A folder whose listing the cache holds as it is now is only looked at,
+// not opened: a refresh that finds nothing changed then costs one look at
+// each folder and each song.
+bool takeKeptAt(const std::string& path, const ScanCache& cache, FolderListing& listing) {
+  const std::string full = fullFolderPath(path);
+  struct stat status {};
+  if (!PathAnchor(full).stat(status) || !S_ISDIR(status.st_mode)) return false;
+  auto folder = std::make_shared<OpenedFolder>(OpenedFolder::known(full, status));
+  const SeenFolder* kept = cache.folder(*folder);
+  if (!kept) return false;
+  listing.folder = folder;
+  takeKept(*folder, *kept, listing);
+  return true;
+}
+
 ReadOutcome<FolderListing> readListing(const std::string& path, bool isRoot, const ScanCache* cache) {
   ReadOutcome<FolderListing> outcome;
   auto listing = std::make_shared<FolderListing>();
   readInto(outcome, [&] {
+    // The root is opened, as its ancestors are walked from it.
+    if (cache && !isRoot && takeKeptAt(path, *cache, *listing)) return;
     auto folder = std::make_shared<OpenedFolder>(fileSystem().GetFolder(path));
     listing->folder = folder;
     if (isRoot) listing->ancestors = folder->ancestors();
-    const SeenFolder* kept =
-        cache ? cache->folder(folder->path(), folder->device(), folder->inode(), folder->modifiedNs()) : nullptr;
+    const SeenFolder* kept = cache ? cache->folder(*folder) : nullptr;
     if (kept) {
       takeKept(*folder, *kept, *listing);
     } else {

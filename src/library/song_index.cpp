@@ -23,7 +23,7 @@ CREATE TABLE songs (library INTEGER NOT NULL, position INTEGER NOT NULL, folder 
   artist BLOB, title BLOB, genre BLOB, edition BLOB, language BLOB, year BLOB, bpm BLOB, creator BLOB, version BLOB,
   PRIMARY KEY (library, position)) WITHOUT ROWID;
 CREATE TABLE folders (library INTEGER NOT NULL, position INTEGER NOT NULL, path BLOB NOT NULL, device INTEGER NOT NULL,
-  inode INTEGER NOT NULL, modified INTEGER NOT NULL, files BLOB NOT NULL, subfolders BLOB NOT NULL, links BLOB NOT NULL,
+  inode INTEGER NOT NULL, modified INTEGER NOT NULL, changed INTEGER NOT NULL, files BLOB NOT NULL, subfolders BLOB NOT NULL, links BLOB NOT NULL,
   PRIMARY KEY (library, position)) WITHOUT ROWID;
 CREATE TABLE skipped (library INTEGER NOT NULL, position INTEGER NOT NULL, path BLOB NOT NULL, number INTEGER NOT NULL,
   description BLOB NOT NULL, PRIMARY KEY (library, position)) WITHOUT ROWID;
@@ -285,13 +285,13 @@ std::optional<IndexedLibrary> SongIndex::read(const std::string& root) {
     for (std::size_t i = 0; i < kListedTags.size(); ++i) song.song.values[i] = songs.bytes(7 + static_cast<int>(i));
   }
   Statement folders(m_db, m_path,
-                    "SELECT path, device, inode, modified, files, subfolders, links FROM folders WHERE library = ? "
+                    "SELECT path, device, inode, modified, changed, files, subfolders, links FROM folders WHERE library = ? "
                     "ORDER BY position");
   folders.bind(1, id);
   while (folders.step()) {
     found.folders.push_back({folders.bytes(0), static_cast<dev_t>(folders.integer(1)),
-                             static_cast<ino_t>(folders.integer(2)), folders.integer(3), split(folders.bytes(4)),
-                             split(folders.bytes(5)), split(folders.bytes(6))});
+                             static_cast<ino_t>(folders.integer(2)), folders.integer(3), folders.integer(4),
+                             split(folders.bytes(5)), split(folders.bytes(6)), split(folders.bytes(7))});
   }
   Statement skipped(m_db, m_path, "SELECT path, number, description FROM skipped WHERE library = ? ORDER BY position");
   skipped.bind(1, id);
@@ -330,12 +330,13 @@ void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
     for (std::size_t v = 0; v < kListedTags.size(); ++v) song.bind(10 + static_cast<int>(v), indexed.song.values[v]);
     song.run();
   }
-  Statement folder(m_db, m_path, "INSERT INTO folders VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  Statement folder(m_db, m_path, "INSERT INTO folders VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   for (std::size_t i = 0; i < library.folders.size(); ++i) {
     const SeenFolder& seen = library.folders[i];
     folder.bind(1, libraryId).bind(2, static_cast<std::int64_t>(i)).bind(3, seen.path);
     folder.bind(4, static_cast<std::int64_t>(seen.device)).bind(5, static_cast<std::int64_t>(seen.inode));
-    folder.bind(6, seen.modifiedNs).bind(7, joined(seen.files)).bind(8, joined(seen.subFolders)).bind(9, joined(seen.links));
+    folder.bind(6, seen.modifiedNs).bind(7, seen.changedNs).bind(8, joined(seen.files));
+    folder.bind(9, joined(seen.subFolders)).bind(10, joined(seen.links));
     folder.run();
   }
   Statement skip(m_db, m_path, "INSERT INTO skipped VALUES (?, ?, ?, ?, ?)");

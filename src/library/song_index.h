@@ -48,7 +48,7 @@ class SongIndex {
  public:
   // How long a copy waits for another that writes.
   static constexpr std::chrono::milliseconds kBusyTimeout{2000};
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   // Opens the index at path, creating it and its folder when missing. A
   // file that is no index of this schema (empty, damaged, written by a newer

@@ -113,6 +113,7 @@ TEST_F(SongIndexTest, AfterEveryKindOfChangeTheListIsExactlyWhatAFullScanGives) 
   song("touched/stays.txt", "Stays");
   song("replaced/gone.txt", "Gone");
   song("elsewhere/there.txt", "There");
+  song("closed/secret.txt", "Secret");
   dir.write("target/becomes-a-file/inside.txt", "#TITLE:Inside\r\n");
   dir.makeFolder("lib/links");
   fs::create_directory_symlink(dir.at("target/becomes-a-file"), dir.at("lib/links/link.txt"));
@@ -135,9 +136,10 @@ TEST_F(SongIndexTest, AfterEveryKindOfChangeTheListIsExactlyWhatAFullScanGives) 
 
   // Every kind of change: added, removed, renamed, edited with the same size
   // and modification time, a folder touched, a folder replaced by a link, a
-  // link whose target changed kind.
+  // link whose target changed kind, a folder closed to the user.
   struct stat before {};
   ASSERT_EQ(::stat(edited.c_str(), &before), 0);
+  ASSERT_EQ(::chmod(dir.at("lib/closed").c_str(), 0), 0);  // its modification time stays
   song("changes/added.txt", "Added");
   fs::remove(dir.at("lib/changes/two.txt"));
   fs::rename(dir.at("lib/changes/renamed.txt"), dir.at("lib/changes/now-named.txt"));
@@ -168,7 +170,7 @@ TEST_F(SongIndexTest, AnIndexThatIsMissingDamagedOrOfANewerSchemaIsMadeAnewWitho
       {"empty", [&] { fs::resize_file(index, 0); }},
       {"truncated", [&] { fs::resize_file(index, fs::file_size(index) / 2); }},
       {"corrupt", [&] { std::ofstream(index, std::ios::in | std::ios::binary).write(std::string(8192, 'x').data(), 8192); }},
-      {"of a newer schema", [&] { runSql(index, "PRAGMA user_version = 2"); }},
+      {"of a newer schema", [&] { runSql(index, "PRAGMA user_version = " + std::to_string(SongIndex::kSchemaVersion + 1)); }},
   };
   for (const auto& [damage, doIt] : damages) {
     SCOPED_TRACE(damage);

@@ -174,9 +174,7 @@ void measure(const std::string& scratch, const std::string& library, int songs) 
 int main(int argc, char* argv[]) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {50000};
+  const std::vector<int> sizes = melvo::bench::songCountsFrom(argc, argv, {50000});
 
   const melvo::test::TempFolder scratch;
   melvo::bench::printFigureHeader();

@@ -40,19 +40,12 @@ double bestMilliseconds(int runs, const std::function<std::size_t()>& work) {
   return best;
 }
 
-std::vector<int> sizesFrom(int argc, char** argv) {
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {1000, 10000, 50000};
-  return sizes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const melvo::test::TempFolder scratch;
   melvo::bench::printFigureHeader();
-  for (const int songs : sizesFrom(argc, argv)) {
+  for (const int songs : melvo::bench::songCountsFrom(argc, argv, {1000, 10000, 50000})) {
     const std::string library = melvo::bench::makeSongLibrary(scratch.path(), songs);
     const int runs = songs >= 50000 ? 5 : 10;
     double floor = 1e300;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -42,6 +43,12 @@ std::string makeSongLibrary(const std::string& root, int songs) {
     for (const char* media : {"/song.mp3", "/cover.jpg", "/background.jpg"}) writeFile(folder + media, "media");
   }
   return library;
+}
+
+std::vector<int> songCountsFrom(int argc, char** argv, std::vector<int> otherwise) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  return sizes.empty() ? otherwise : sizes;
 }
 
 }  // namespace melvo::bench

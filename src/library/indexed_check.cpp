@@ -46,15 +46,6 @@ std::unordered_map<std::string, KeptCheck> keptChecks(SongIndex& index, const st
   return kept;
 }
 
-std::unique_ptr<SongIndex> openIndex(const std::string& path) {
-  if (path.empty()) return nullptr;
-  try {
-    return std::make_unique<SongIndex>(path);
-  } catch (const RuntimeError&) {
-    return nullptr;
-  }
-}
-
 }  // namespace
 
 IndexedFindings packedCheck(const KeptCheck& kept) {
@@ -89,7 +80,8 @@ std::optional<KeptCheck> unpackedCheck(const IndexedFindings& stored) {
 void CheckLibrary(const std::vector<SongToCheck>& songs, const ReadAheadOptions& readAhead,
                   const std::string& indexPath, const std::function<bool(CheckedSong&&)>& take) {
   const std::int64_t began = wallClockNs();
-  std::unique_ptr<SongIndex> index = openIndex(indexPath);
+  std::string problem;  // the song list's scan tells it
+  std::unique_ptr<SongIndex> index = openSongIndex(indexPath, problem);
   std::unordered_map<std::string, KeptCheck> kept;
   try {
     if (index) kept = keptChecks(*index, songs);

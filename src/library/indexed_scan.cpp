@@ -41,16 +41,6 @@ class CollectedSongs : public SongRowStore {
   std::size_t m_handedOver = 0;
 };
 
-std::unique_ptr<SongIndex> openIndex(const std::string& path, std::string& problem) {
-  if (path.empty()) return nullptr;
-  try {
-    return std::make_unique<SongIndex>(path);
-  } catch (const RuntimeError& failure) {
-    problem = failure.description();
-    return nullptr;
-  }
-}
-
 // What the index kept of root; an index that cannot be read is given up.
 std::optional<IndexedLibrary> loadIndexed(std::unique_ptr<SongIndex>& index, const std::string& root,
                                           std::string& problem) {
@@ -69,7 +59,7 @@ std::optional<IndexedLibrary> loadIndexed(std::unique_ptr<SongIndex>& index, con
 IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListSong& list, const ScanYield& yield) {
   IndexedScanOutcome outcome;
   const std::string root = request.folder.empty() ? std::string() : fullFolderPath(request.folder);
-  std::unique_ptr<SongIndex> index = root.empty() ? nullptr : openIndex(request.indexPath, outcome.indexProblem);
+  std::unique_ptr<SongIndex> index = root.empty() ? nullptr : openSongIndex(request.indexPath, outcome.indexProblem);
   std::optional<IndexedLibrary> kept;
   if (request.kind != ScanKind::Full && !request.listed) kept = loadIndexed(index, root, outcome.indexProblem);
   // What the list shows at the scan's end unless it changes.

@@ -376,6 +376,16 @@ void SongIndex::storeFindings(const std::vector<std::pair<std::string, IndexedFi
   });
 }
 
+std::unique_ptr<SongIndex> openSongIndex(const std::string& path, std::string& problem) {
+  if (path.empty()) return nullptr;
+  try {
+    return std::make_unique<SongIndex>(path);
+  } catch (const RuntimeError& failure) {
+    problem = failure.description();
+    return nullptr;
+  }
+}
+
 std::string songIndexPath(const char* xdgCacheHome, const char* home) {
   std::string cache;
   if (xdgCacheHome != nullptr && xdgCacheHome[0] == '/') {

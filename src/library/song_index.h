@@ -94,6 +94,10 @@ class SongIndex {
   bool m_rebuilt = false;
 };
 
+// The song index at path, or null when there is none ("") or it cannot be
+// used; problem then says why.
+std::unique_ptr<SongIndex> openSongIndex(const std::string& path, std::string& problem);
+
 // Where the song index lives: $XDG_CACHE_HOME/melvo-studio/ when that is an
 // absolute path, else ~/.cache/melvo-studio/; "" without either. Both may
 // be null.

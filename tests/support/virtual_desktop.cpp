@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -148,12 +150,32 @@ std::vector<std::string> VirtualDesktop::windowsNamed(const std::string& title) 
   return ids;
 }
 
+namespace {
+
+// The leak checker's suppressions, copied where the user "nobody" can read
+// them: a checkout may lie in a folder closed to other users, and a checker
+// that cannot read them reports what they suppress.
+std::optional<std::string> leakOptionsForNobody(const VirtualDesktop& desktop) {
+  const char* options = std::getenv("LSAN_OPTIONS");
+  const std::string_view key = "suppressions=";
+  if (options == nullptr || !std::string_view(options).starts_with(key)) return std::nullopt;
+  const std::string copy = (std::filesystem::path(desktop.cacheHome()).parent_path() / "leak-suppressions.supp").native();
+  std::filesystem::copy_file(std::string_view(options).substr(key.size()), copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::others_read |
+                                         std::filesystem::perms::group_read);
+  return "LSAN_OPTIONS=suppressions=" + copy;
+}
+
+}  // namespace
+
 RunningProgram::RunningProgram(const VirtualDesktop& desktop, const std::string& program,
                                std::vector<std::string> environment, bool unprivileged)
     : m_desktop(desktop) {
   std::vector<std::string> command{program};
   if (unprivileged && ::geteuid() == 0) {
     command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    if (std::optional<std::string> leakOptions = leakOptionsForNobody(desktop)) environment.push_back(*leakOptions);
   }
   const auto setsCache = [](const std::string& entry) { return entry.starts_with("XDG_CACHE_HOME="); };
   if (std::none_of(environment.begin(), environment.end(), setsCache)) {

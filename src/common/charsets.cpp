@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "common/ascii.h"
@@ -19,22 +20,56 @@ struct NamedEncoding {
 
 // The names an #ENCODING tag may use, with the usual spellings of each.
 constexpr NamedEncoding kNames[] = {
-    {"utf8", TextEncoding::Utf8},         {"utf-8", TextEncoding::Utf8},
-    {"cp1250", TextEncoding::Cp1250},     {"cp1251", TextEncoding::Cp1251},
-    {"cp1252", TextEncoding::Windows1252}, {"cp1253", TextEncoding::Cp1253},
-    {"cp1254", TextEncoding::Cp1254},     {"cp1255", TextEncoding::Cp1255},
-    {"cp1256", TextEncoding::Cp1256},     {"cp1257", TextEncoding::Cp1257},
-    {"cp1258", TextEncoding::Cp1258},     {"cp850", TextEncoding::Cp850},
-    {"cp852", TextEncoding::Cp852},       {"cp865", TextEncoding::Cp865},
-    {"cp866", TextEncoding::Cp866},       {"iso-8859-1", TextEncoding::Iso8859_1},
-    {"iso-8859-2", TextEncoding::Iso8859_2}, {"iso-8859-3", TextEncoding::Iso8859_3},
-    {"iso-8859-4", TextEncoding::Iso8859_4}, {"iso-8859-5", TextEncoding::Iso8859_5},
-    {"iso-8859-6", TextEncoding::Iso8859_6}, {"iso-8859-7", TextEncoding::Iso8859_7},
-    {"iso-8859-8", TextEncoding::Iso8859_8}, {"iso-8859-9", TextEncoding::Iso8859_9},
-    {"iso-8859-10", TextEncoding::Iso8859_10}, {"iso-8859-11", TextEncoding::Iso8859_11},
-    {"iso-8859-13", TextEncoding::Iso8859_13}, {"iso-8859-14", TextEncoding::Iso8859_14},
-    {"iso-8859-15", TextEncoding::Iso8859_15}, {"iso-8859-16", TextEncoding::Iso8859_16},
-    {"koi8-r", TextEncoding::Koi8R},      {"koi8-u", TextEncoding::Koi8U},
+    {"utf8", TextEncoding::Utf8},
+    {"utf-8", TextEncoding::Utf8},
+    {"cp1250", TextEncoding::Cp1250},
+    {"cp1251", TextEncoding::Cp1251},
+    {"cp1252", TextEncoding::Windows1252},
+    {"cp1253", TextEncoding::Cp1253},
+    {"cp1254", TextEncoding::Cp1254},
+    {"cp1255", TextEncoding::Cp1255},
+    {"cp1256", TextEncoding::Cp1256},
+    {"cp1257", TextEncoding::Cp1257},
+    {"cp1258", TextEncoding::Cp1258},
+    {"cp850", TextEncoding::Cp850},
+    {"cp852", TextEncoding::Cp852},
+    {"cp865", TextEncoding::Cp865},
+    {"cp866", TextEncoding::Cp866},
+    {"iso-8859-1", TextEncoding::Iso8859_1},
+    {"iso-8859-2", TextEncoding::Iso8859_2},
+    {"iso-8859-3", TextEncoding::Iso8859_3},
+    {"iso-8859-4", TextEncoding::Iso8859_4},
+    {"iso-8859-5", TextEncoding::Iso8859_5},
+    {"iso-8859-6", TextEncoding::Iso8859_6},
+    {"iso-8859-7", TextEncoding::Iso8859_7},
+    {"iso-8859-8", TextEncoding::Iso8859_8},
+    {"iso-8859-9", TextEncoding::Iso8859_9},
+    {"iso-8859-10", TextEncoding::Iso8859_10},
+    {"iso-8859-11", TextEncoding::Iso8859_11},
+    {"iso-8859-13", TextEncoding::Iso8859_13},
+    {"iso-8859-14", TextEncoding::Iso8859_14},
+    {"iso-8859-15", TextEncoding::Iso8859_15},
+    {"iso-8859-16", TextEncoding::Iso8859_16},
+    {"koi8-r", TextEncoding::Koi8R},
+    {"koi8-u", TextEncoding::Koi8U},
+};
+
+// Other spellings of the same encodings, as detectors and other programs
+// write them.
+constexpr NamedEncoding kAliases[] = {
+    {"windows-1250", TextEncoding::Cp1250},
+    {"windows-1251", TextEncoding::Cp1251},
+    {"windows-1252", TextEncoding::Windows1252},
+    {"windows-1253", TextEncoding::Cp1253},
+    {"windows-1254", TextEncoding::Cp1254},
+    {"windows-1255", TextEncoding::Cp1255},
+    {"windows-1256", TextEncoding::Cp1256},
+    {"windows-1257", TextEncoding::Cp1257},
+    {"windows-1258", TextEncoding::Cp1258},
+    {"ibm850", TextEncoding::Cp850},
+    {"ibm852", TextEncoding::Cp852},
+    {"ibm865", TextEncoding::Cp865},
+    {"ibm866", TextEncoding::Cp866},
 };
 
 // The name iconv knows an 8-bit encoding by.
@@ -47,14 +82,15 @@ std::string iconvName(TextEncoding encoding) {
 
 // Windows-1252 characters for the bytes 0x80 to 0x9F; the five unassigned
 // bytes map to the C1 control of the same number.
-constexpr std::array<char32_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kWindows1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 std::array<char32_t, 256> windows1252Table() {
   std::array<char32_t, 256> table{};
-  for (char32_t byte = 0; byte < 256; ++byte) table[byte] = byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
+  for (char32_t byte = 0; byte < 256; ++byte)
+    table[byte] = byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
   return table;
 }
 
@@ -72,7 +108,8 @@ std::optional<std::array<char32_t, 256>> iconvTable(TextEncoding encoding) {
     std::size_t inLeft = 1;
     std::size_t outLeft = sizeof out;
     ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    const bool converted = ::iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
+    const bool converted =
+        ::iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
     char32_t character = kNoCharacter;
     if (converted && sizeof out - outLeft == 4) std::memcpy(&character, out, 4);
     table[static_cast<std::size_t>(byte)] = character;
@@ -88,7 +125,8 @@ const std::optional<std::array<char32_t, 256>>& cachedTable(TextEncoding encodin
   const std::lock_guard lock(guard);
   auto found = tables.find(encoding);
   if (found == tables.end()) {
-    found = tables.emplace(encoding, encoding == TextEncoding::Windows1252 ? windows1252Table() : iconvTable(encoding)).first;
+    found = tables.emplace(encoding, encoding == TextEncoding::Windows1252 ? windows1252Table() : iconvTable(encoding))
+                .first;
   }
   return found->second;
 }
@@ -98,10 +136,13 @@ const std::optional<std::array<char32_t, 256>>& cachedTable(TextEncoding encodin
 std::optional<TextEncoding> encodingNamed(std::string_view name) {
   const std::size_t first = name.find_first_not_of(" \t");
   if (first == std::string_view::npos) return std::nullopt;
-  name = name.substr(first, name.find_last_not_of(" \t") + 1 - first);
-  for (const NamedEncoding& entry : kNames) {
-    if (asciiLower(name) != entry.name) continue;
-    if (isUtf8(entry.encoding) || cachedTable(entry.encoding)) return entry.encoding;
+  const std::string lower = asciiLower(name.substr(first, name.find_last_not_of(" \t") + 1 - first));
+  for (const std::span<const NamedEncoding> names :
+       {std::span<const NamedEncoding>(kNames), std::span<const NamedEncoding>(kAliases)}) {
+    for (const NamedEncoding& entry : names) {
+      if (lower != entry.name) continue;
+      if (isUtf8(entry.encoding) || cachedTable(entry.encoding)) return entry.encoding;
+    }
   }
   return std::nullopt;
 }
@@ -117,8 +158,15 @@ std::string encodingName(TextEncoding encoding) {
     case TextEncoding::Utf16BeWithBom:
       return "UTF-16";
     default:
-      return iconvName(encoding);
+      break;
   }
+  // The Windows and IBM code pages go by those names.
+  for (const NamedEncoding& entry : kAliases) {
+    const std::string_view name = entry.name;
+    if (entry.encoding != encoding) continue;
+    return name.starts_with("windows-") ? "Windows-" + std::string(name.substr(8)) : asciiUpper(name);
+  }
+  return iconvName(encoding);
 }
 
 bool isUtf8(TextEncoding encoding) { return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom; }

@@ -8,9 +8,8 @@
 
 namespace melvo {
 
-// How a text file is stored. A song file has one encoding: the one its
-// byte-order mark names, else the one its #ENCODING tag names, else UTF-8
-// where its header is valid UTF-8 and Windows-1252 otherwise.
+// How a text file is stored. A song file has one encoding, decided from the
+// file as a whole (see SongHeader::encoding()).
 enum class TextEncoding : std::uint8_t {
   Utf8,         // UTF-8 without a byte-order mark
   Utf8WithBom,  // UTF-8 that begins with the byte-order mark EF BB BF
@@ -51,6 +50,22 @@ enum class TextEncoding : std::uint8_t {
 // The last of them, to check a stored number against.
 inline constexpr TextEncoding kLastTextEncoding = TextEncoding::Koi8U;
 
+// How a song file's encoding was decided: declared by the file, known from
+// its bytes, or guessed.
+enum class EncodingOrigin : std::uint8_t {
+  ByteOrderMark,  // its byte-order mark names it
+  Tag,            // its #ENCODING line names it
+  Utf8,           // its bytes, or its header's non-ASCII text, are valid UTF-8
+  Detected,       // detected from its bytes: a guess
+};
+
+struct SongEncoding {
+  TextEncoding encoding = TextEncoding::Utf8;
+  EncodingOrigin origin = EncodingOrigin::Utf8;
+  bool guessed() const { return origin == EncodingOrigin::Detected; }
+  bool operator==(const SongEncoding&) const = default;
+};
+
 // A byte that an 8-bit table leaves undefined.
 inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
@@ -58,7 +73,7 @@ inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 // blanks aside), if it is one the program knows and the system can decode.
 std::optional<TextEncoding> encodingNamed(std::string_view name);
 
-// The encoding's name for messages: "UTF-8", "Windows-1252", "CP865", ...
+// The encoding's name for people: "UTF-8", "Windows-1252", "IBM865", ...
 std::string encodingName(TextEncoding encoding);
 
 bool isUtf8(TextEncoding encoding);

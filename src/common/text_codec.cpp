@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -30,6 +31,19 @@ void appendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+// How many bytes at the start are ASCII; songs are mostly ASCII, which is
+// passed eight bytes at a time.
+std::size_t asciiPrefixLength(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (std::uint64_t word = 0; i + sizeof word <= bytes.size(); i += sizeof word) {
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
 }
 
 void appendRawByte(std::string& out, char byte) { appendUtf8(out, kRawByteBase + static_cast<unsigned char>(byte)); }
@@ -136,7 +150,8 @@ const std::unordered_map<char32_t, char>& reverseTable(TextEncoding encoding) {
   std::unordered_map<char32_t, char> bytes;
   const std::array<char32_t, 256>& table = byteTable(encoding);
   for (int byte = 255; byte >= 0; --byte) {
-    if (table[static_cast<std::size_t>(byte)] != kNoCharacter) bytes[table[static_cast<std::size_t>(byte)]] = static_cast<char>(byte);
+    if (table[static_cast<std::size_t>(byte)] != kNoCharacter)
+      bytes[table[static_cast<std::size_t>(byte)]] = static_cast<char>(byte);
   }
   return tables.emplace(encoding, std::move(bytes)).first->second;
 }
@@ -158,9 +173,15 @@ void appendUtf16(std::string& out, char32_t cp, bool bigEndian) {
 
 }  // namespace
 
+bool isAscii(std::string_view bytes) { return asciiPrefixLength(bytes) == bytes.size(); }
+
 bool isValidUtf8(std::string_view bytes) {
   char32_t cp = 0;
-  for (std::size_t i = 0; i < bytes.size();) {
+  for (std::size_t i = asciiPrefixLength(bytes); i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      i += asciiPrefixLength(bytes.substr(i));
+      continue;
+    }
     const std::size_t length = utf8SequenceAt(bytes, i, cp);
     if (length == 0) return false;
     i += length;

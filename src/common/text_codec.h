@@ -21,6 +21,7 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 inline constexpr char32_t kRawByteBase = 0x10FE00;
 
 bool isValidUtf8(std::string_view bytes);
+bool isAscii(std::string_view bytes);
 
 // The encoding a byte-order mark at the start of bytes names: UTF-8, UTF-16
 // little- or big-endian.

@@ -38,8 +38,8 @@ constexpr std::array<FormatType, 4> kFormats = {{
 }};
 
 // The keys of the JSON export: every column's, then the song file's path.
-constexpr const char* kJsonKeys[] = {"fileName", "path",    "artist",  "title",    "genre",    "edition",  "language",
-                                     "year",     "bpm",     "creator", "version",  "encoding", "modified", "fullPath"};
+constexpr const char* kJsonKeys[] = {"fileName", "path", "artist",  "title",   "genre",    "edition",  "language",
+                                     "year",     "bpm",  "creator", "version", "encoding", "modified", "fullPath"};
 
 QString filters() {
   QStringList all;
@@ -61,7 +61,9 @@ const FormatType& formatFor(const QString& name, const QString& chosenType) {
   return kFormats.front();
 }
 
-std::string text(const SongRow& row, int column) { return row.text(column).toStdString(); }
+std::string text(const SongRow& row, int column) { return row.wholeText(column); }
+// The song book prints a value as the list shows it: a huge one cut short.
+std::string shortText(const SongRow& row, int column) { return row.text(column).toStdString(); }
 
 std::string html(const std::vector<const SongRow*>& rows) {
   std::vector<SongListHtmlRow> table;
@@ -99,8 +101,8 @@ std::string json(const std::vector<const SongRow*>& rows) {
 std::string pdf(const ShownSongList& list, const std::vector<const SongRow*>& rows) {
   std::vector<SongBookSong> songs;
   for (const SongRow* row : rows) {
-    songs.push_back({text(*row, SongListModel::Artist), text(*row, SongListModel::Title),
-                     text(*row, SongListModel::Language), text(*row, SongListModel::Year)});
+    songs.push_back({shortText(*row, SongListModel::Artist), shortText(*row, SongListModel::Title),
+                     shortText(*row, SongListModel::Language), shortText(*row, SongListModel::Year)});
   }
   return SongBookPdf(list.name, QDate::currentDate(), static_cast<int>(rows.size()), songBookSections(songs),
                      localePaperSize())

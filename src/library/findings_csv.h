@@ -15,8 +15,12 @@ struct FindingRow {
   Finding finding;
   std::string notFixedBecause;  // UTF-8; empty unless a fix failed
 
-  // The detail as the table shows it, with why a fix failed.
+  // The detail as the table shows it, with why a fix failed: a duplicate's
+  // names the first other copy and how many there are.
   std::string shownDetail() const;
+  // The detail whole, as the export writes it: a duplicate's names every
+  // other copy.
+  std::string wholeDetail() const;
 };
 
 // The findings as CSV (RFC 4180, UTF-8 without a byte-order mark, CR LF):

@@ -12,6 +12,8 @@ constexpr const char* kCaptions[] = {"Song", "Folder", "Problem", "Detail"};
 
 QString shown(const std::string& bytes) { return QString::fromStdString(displayText(bytes)); }
 
+bool isDuplicate(const FindingRow& row) { return row.finding.problem == Problem::Duplicate; }
+
 }  // namespace
 
 int FindingsModel::rowCount(const QModelIndex& parent) const {
@@ -20,18 +22,30 @@ int FindingsModel::rowCount(const QModelIndex& parent) const {
 
 int FindingsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
 
+QString FindingsModel::songText(const FindingRow& row) const {
+  const SongName& name = m_names[row.song];
+  if (name.artist.empty() || name.title.empty()) return shown(fileNameOf(row.path));
+  return QString::fromStdString(name.artist) + QStringLiteral(" \u2013 ") + QString::fromStdString(name.title);
+}
+
 QVariant FindingsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
   const FindingRow& row = rowAt(index.row());
+  const bool tip = role == Qt::ToolTipRole;
   switch (index.column()) {
     case Song:
-      return shown(fileNameOf(row.path));
+      return tip ? shown(fileNameOf(row.path)) : songText(row);
     case Folder:
       return shown(parentFolderOf(row.path));
     case ProblemColumn:
       return QString::fromUtf8(problemSentence(row.finding.problem));
     default:
-      return QString::fromStdString(row.shownDetail());
+      if (tip && isDuplicate(row)) {
+        std::string paths;
+        for (const std::string& other : row.finding.others) (paths += paths.empty() ? "" : "\n") += other;
+        return QString::fromStdString(paths);
+      }
+      return QString::fromStdString(tip ? row.wholeDetail() : row.shownDetail());
   }
 }
 
@@ -44,18 +58,22 @@ void FindingsModel::clear() {
   beginResetModel();
   m_rows.clear();
   m_shown.clear();
+  m_names.clear();
+  m_paths.clear();
   m_counts = {};
-  m_songsWithFindings = 0;
   endResetModel();
 }
 
 void FindingsModel::addSongs(std::vector<CheckedSong>& songs, std::size_t firstSong) {
+  m_names.resize(firstSong + songs.size());
+  m_paths.resize(firstSong + songs.size());
   std::vector<std::size_t> shownNew;
   for (std::size_t i = 0; i < songs.size(); ++i) {
-    m_songsWithFindings += songs[i].findings.empty() ? 0 : 1;
+    m_names[firstSong + i] = std::move(songs[i].name);
+    m_paths[firstSong + i] = songs[i].path;
     for (Finding& finding : songs[i].findings) {
-      m_rows.push_back({firstSong + i, songs[i].path, std::move(finding), {}});
       ++m_counts[static_cast<std::size_t>(finding.problem)];
+      m_rows.push_back({firstSong + i, songs[i].path, std::move(finding), {}});
       if (passes(m_rows.back())) shownNew.push_back(m_rows.size() - 1);
     }
   }
@@ -66,21 +84,41 @@ void FindingsModel::addSongs(std::vector<CheckedSong>& songs, std::size_t firstS
   endInsertRows();
 }
 
-std::pair<std::vector<FindingRow>::iterator, std::vector<FindingRow>::iterator> FindingsModel::rowsOf(
-    std::size_t song) {
+void FindingsModel::setDuplicates(Duplicates duplicates) {
+  std::vector<FindingRow> merged;
+  merged.reserve(m_rows.size() + duplicates.size());
+  auto next = duplicates.begin();
+  const auto addUpTo = [&](std::size_t song) {
+    for (; next != duplicates.end() && next->first < song; ++next) {
+      merged.push_back({next->first, m_paths[next->first], std::move(next->second), {}});
+    }
+  };
+  for (FindingRow& row : m_rows) {
+    addUpTo(row.song);
+    if (!isDuplicate(row)) merged.push_back(std::move(row));
+  }
+  addUpTo(m_paths.size());
+  beginResetModel();
+  m_rows = std::move(merged);
+  recount();
+  reshow();
+  endResetModel();
+}
+
+std::pair<std::vector<FindingRow>::const_iterator, std::vector<FindingRow>::const_iterator> FindingsModel::rowsOf(
+    std::size_t song) const {
   const auto first = std::lower_bound(m_rows.begin(), m_rows.end(), song,
                                       [](const FindingRow& row, std::size_t s) { return row.song < s; });
   return {first, std::find_if(first, m_rows.end(), [song](const FindingRow& row) { return row.song != song; })};
 }
 
-void FindingsModel::replaceSong(std::size_t song, const std::vector<Finding>& findings) {
+void FindingsModel::replaceSong(const CheckedSong& checked, std::size_t song) {
   const auto [first, last] = rowsOf(song);
-  if (first == last) return;
-  const std::string path = first->path;
   std::vector<FindingRow> replacement;
-  for (const Finding& finding : findings) replacement.push_back({song, path, finding, {}});
+  for (const Finding& finding : checked.findings) replacement.push_back({song, checked.path, finding, {}});
+  std::copy_if(first, last, std::back_inserter(replacement), isDuplicate);
   beginResetModel();
-  m_songsWithFindings -= replacement.empty() ? 1 : 0;
+  m_names[song] = checked.name;
   m_rows.insert(m_rows.erase(first, last), replacement.begin(), replacement.end());
   recount();
   reshow();
@@ -88,9 +126,10 @@ void FindingsModel::replaceSong(std::size_t song, const std::vector<Finding>& fi
 }
 
 void FindingsModel::tellNotFixed(std::size_t song, const std::string& reason) {
-  const auto [first, last] = rowsOf(song);
-  for (auto row = first; row != last; ++row) {
-    if (row->finding.fixable()) row->notFixedBecause = reason;
+  auto first = std::lower_bound(m_rows.begin(), m_rows.end(), song,
+                                [](const FindingRow& row, std::size_t s) { return row.song < s; });
+  for (; first != m_rows.end() && first->song == song; ++first) {
+    if (first->finding.fixable()) first->notFixedBecause = reason;
   }
   if (rowCount() > 0) emit dataChanged(index(0, Detail), index(rowCount() - 1, Detail), {Qt::DisplayRole});
 }
@@ -102,10 +141,22 @@ void FindingsModel::showOnly(std::optional<Problem> problem) {
   endResetModel();
 }
 
+int FindingsModel::songsWithFindings() const {
+  int songs = 0;
+  for (std::size_t i = 0; i < m_rows.size(); ++i) songs += i == 0 || m_rows[i].song != m_rows[i - 1].song ? 1 : 0;
+  return songs;
+}
 
 std::vector<const FindingRow*> FindingsModel::shownRows() const {
   std::vector<const FindingRow*> rows;
   for (const std::size_t index : m_shown) rows.push_back(&m_rows[index]);
+  return rows;
+}
+
+std::vector<const FindingRow*> FindingsModel::rowsOfSong(std::size_t song) const {
+  const auto [first, last] = rowsOf(song);
+  std::vector<const FindingRow*> rows;
+  for (auto row = first; row != last; ++row) rows.push_back(&*row);
   return rows;
 }
 

@@ -16,8 +16,10 @@
 #include <QTreeView>
 #include <algorithm>
 #include <map>
+#include <system_error>
 
 #include "common/path_text.h"
+#include "library/dlg_encoding_preview.h"
 #include "library/file_system.h"
 #include "library/findings_csv.h"
 #include "library/findings_model.h"
@@ -42,13 +44,16 @@ constexpr float kLeastWidthTwips = 6000;
 frmLibraryCheck::frmLibraryCheck(ChildHost& host)
     : MdiChild(host),
       localTime(localTimeNow),
-      m_check(kSongsPerBatch, [this](std::vector<CheckedSong>& batch) { listChecked(batch); },
-              [this](bool&) { showStatus(); }),
-      m_fix(kFixesPerBatch, [this](std::vector<FixedSong>& batch) { showFixed(batch); },
-            [this](bool&) {
-              m_fixOutcome = tr("Fixed %1 songs; %2 could not be fixed").arg(m_fixed).arg(m_notFixed);
-              showStatus();
-            }) {
+      m_check(
+          kSongsPerBatch, [this](std::vector<CheckedSong>& batch) { listChecked(batch); },
+          [this](Duplicates& duplicates) { endCheck(duplicates); }),
+      m_fix(
+          kFixesPerBatch, [this](std::vector<FixedSong>& batch) { showFixed(batch); },
+          [this](Duplicates& duplicates) {
+            m_model->setDuplicates(std::move(duplicates));
+            m_fixOutcome = tr("Fixed %1 songs; %2 could not be fixed").arg(m_fixed).arg(m_notFixed);
+            showStatus();
+          }) {
   setObjectName(QStringLiteral("frmLibraryCheck"));
   setWindowTitle(QStringLiteral("Library Check"));
   createControls();
@@ -79,6 +84,14 @@ void frmLibraryCheck::createControls() {
   m_lvwFindings->setAllColumnsShowFocus(true);
   m_lvwFindings->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (int column = 0; column < 4; ++column) m_lvwFindings->header()->resizeSection(column, toPixels(2000));
+  // The problem's sentence is never cut: its column fits the longest.
+  int sentenceWidth = 0;
+  for (int kind = 0; kind < kProblemKinds; ++kind) {
+    const QString sentence = QString::fromUtf8(problemSentence(static_cast<Problem>(kind)));
+    sentenceWidth = std::max(sentenceWidth, m_lvwFindings->fontMetrics().horizontalAdvance(sentence));
+  }
+  m_lvwFindings->header()->resizeSection(FindingsModel::ProblemColumn,
+                                         sentenceWidth + 3 * m_lvwFindings->fontMetrics().averageCharWidth());
   m_lvwFindings->installEventFilter(this);
   connect(m_lvwFindings, &QTreeView::doubleClicked, this, &frmLibraryCheck::openCurrentSong);
 
@@ -104,7 +117,8 @@ void frmLibraryCheck::createMenus() {
   m_mnuFile->addAction(QStringLiteral("Export Findings..."), this, &frmLibraryCheck::exportFindings)
       ->setObjectName(QStringLiteral("mnuExportFindings"));
   m_mnuFile->addSeparator();
-  m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested)->setObjectName(QStringLiteral("mnuExit"));
+  m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested)
+      ->setObjectName(QStringLiteral("mnuExit"));
   m_mnuFindings = new QMenu(QStringLiteral("F&indings"), this);
   m_mnuFindings->setObjectName(QStringLiteral("mnuFindings"));
   m_mnuFindings->addAction(QStringLiteral("Fix Selected"), this, &frmLibraryCheck::fixSelected)
@@ -121,9 +135,7 @@ void frmLibraryCheck::createMenus() {
   addAction(stopKey);
 }
 
-QList<QAction*> frmLibraryCheck::childMenus() const {
-  return {m_mnuFile->menuAction(), m_mnuFindings->menuAction()};
-}
+QList<QAction*> frmLibraryCheck::childMenus() const { return {m_mnuFile->menuAction(), m_mnuFindings->menuAction()}; }
 
 // Beside the song list, as wide as the frame leaves room for, and as tall.
 void frmLibraryCheck::load() {
@@ -151,21 +163,26 @@ void frmLibraryCheck::closeEvent(QCloseEvent* event) {
   MdiChild::closeEvent(event);
 }
 
-void frmLibraryCheck::check(std::vector<SongToCheck> songs) {
+void frmLibraryCheck::check(std::vector<std::string> songs) {
   m_fix.cancel();
   m_model->clear();
-  m_songs = std::move(songs);
-  m_stamps.assign(m_songs.size(), {});
+  m_toCheck = songs.size();
+  m_stamps.assign(songs.size(), {});
   m_checked = 0;
   m_fixOutcome.clear();
   m_sinceStatus.invalidate();
-  m_check.start([songs = m_songs, readAhead = WorkThreads::readAhead(), index = songIndexPath()](auto& sink) {
-    CheckLibrary(songs, readAhead, index, [&sink](CheckedSong&& song) {
-      sink.add(std::move(song));
-      return !sink.cancelled();
+  m_stopRequested = std::make_shared<std::atomic<bool>>(false);
+  try {
+    m_check.start([songs = std::move(songs), readAhead = WorkThreads::readAhead(), index = songIndexPath(),
+                   stop = m_stopRequested](auto& sink) {
+      return CheckLibrary(songs, readAhead, index, [&](CheckedSong&& song) {
+        sink.add(std::move(song));
+        return !sink.cancelled() && !*stop;
+      });
     });
-    return true;
-  });
+  } catch (const std::system_error& e) {
+    showError(this, tr("Cannot check the library."), e);
+  }
   showInFront();
   showStatus();
 }
@@ -181,9 +198,13 @@ void frmLibraryCheck::listChecked(std::vector<CheckedSong>& batch) {
   showStatus();
 }
 
+void frmLibraryCheck::endCheck(Duplicates& duplicates) {
+  m_model->setDuplicates(std::move(duplicates));
+  showStatus();
+}
+
 void frmLibraryCheck::stop() {
-  m_check.cancel();
-  m_fix.cancel();
+  *m_stopRequested = true;
   showStatus();
 }
 
@@ -200,10 +221,6 @@ std::vector<SongToFix> frmLibraryCheck::selectedFixes() const {
     song.stamp = m_stamps[row.song];
     song.findings.push_back(row.finding);
   }
-  for (const FindingRow* row : m_model->shownRows()) {
-    const auto song = bySong.find(row->song);
-    if (song != bySong.end() && row->finding.problem == Problem::Duplicate) song->second.duplicates.push_back(row->finding);
-  }
   std::vector<SongToFix> songs;
   for (auto& [index, song] : bySong) songs.push_back(std::move(song));
   return songs;
@@ -216,36 +233,70 @@ void frmLibraryCheck::fixSelected() {
     m_lblCheckStatus->setText(tr("None of the selected problems can be fixed without losing something."));
     return;
   }
-  auto* question =
-      new QMessageBox(QMessageBox::Question, QStringLiteral("Melvo Studio"),
-                      tr("Fix %1 songs? A backup of each is kept beside it.").arg(songs.size()),
-                      QMessageBox::Yes | QMessageBox::No, window());
+  const auto guessed =
+      std::count_if(songs.begin(), songs.end(), [](const SongToFix& song) { return song.guessedEncoding(); });
+  QString text = tr("Fix %1 songs? A backup of each is kept beside it.").arg(songs.size());
+  if (guessed > 0) {
+    text += QLatin1Char(' ') +
+            tr("The encoding of %1 of them was guessed: you will see each before it is converted.").arg(guessed);
+  }
+  auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Melvo Studio"), text,
+                                   QMessageBox::Yes | QMessageBox::No, window());
   question->setObjectName(QStringLiteral("fixSongsQuestion"));
   question->setAttribute(Qt::WA_DeleteOnClose);
   question->setWindowModality(Qt::WindowModal);
   connect(question, &QMessageBox::finished, this, [this, songs = std::move(songs)](int answer) mutable {
-    if (answer == QMessageBox::Yes) fix(std::move(songs));
+    if (answer == QMessageBox::Yes) confirmFixes(std::move(songs));
   });
   question->open();
+}
+
+// Songs whose encoding was guessed are shown before they are converted;
+// the others are fixed as they are.
+void frmLibraryCheck::confirmFixes(std::vector<SongToFix> songs) {
+  std::vector<SongToFix> guessed;
+  std::vector<SongToFix> sure;
+  for (SongToFix& song : songs) (song.guessedEncoding() ? guessed : sure).push_back(std::move(song));
+  if (guessed.empty()) {
+    fix(std::move(sure));
+    return;
+  }
+  auto* preview = new dlgEncodingPreview(
+      std::move(guessed),
+      [this, sure = std::move(sure)](std::vector<SongToFix> converted) mutable {
+        sure.insert(sure.end(), std::make_move_iterator(converted.begin()), std::make_move_iterator(converted.end()));
+        std::sort(sure.begin(), sure.end(), [](const SongToFix& a, const SongToFix& b) { return a.song < b.song; });
+        if (!sure.empty()) fix(std::move(sure));
+      },
+      window());
+  preview->setWindowModality(Qt::WindowModal);
+  preview->open();
 }
 
 void frmLibraryCheck::fix(std::vector<SongToFix> songs) {
   m_toFix = static_cast<int>(songs.size());
   m_fixed = 0;
   m_notFixed = 0;
-  m_fix.start([songs = std::move(songs), now = localTime()](auto& sink) {
-    FolderListings listings;
-    for (const SongToFix& song : songs) {
-      if (sink.cancelled()) break;
-      FixedSong fixed{song.song, fixSong(song.path, song.stamp, song.findings, now), {}};
-      if (fixed.fix.fixed) {
-        fixed.checked = checkSong(song.path, listings);
-        fixed.checked.findings.insert(fixed.checked.findings.end(), song.duplicates.begin(), song.duplicates.end());
+  *m_stopRequested = false;
+  std::vector<SongName> names = m_model->songNames();
+  try {
+    m_fix.start([songs = std::move(songs), names = std::move(names), paths = m_model->songPaths(), now = localTime(),
+                 stop = m_stopRequested](auto& sink) mutable {
+      FolderListings listings;
+      for (const SongToFix& song : songs) {
+        if (sink.cancelled() || *stop) break;
+        FixedSong fixed{song.song, fixSong(song.path, song.stamp, song.findings, now, song.chosen), {}};
+        if (fixed.fix.fixed) {
+          fixed.checked = checkSong(song.path, listings);
+          names[song.song] = fixed.checked.name;
+        }
+        sink.add(std::move(fixed));
       }
-      sink.add(std::move(fixed));
-    }
-    return true;
-  });
+      return findDuplicates(names, paths);
+    });
+  } catch (const std::system_error& e) {
+    showError(this, tr("Cannot fix the songs."), e);
+  }
   showStatus();
 }
 
@@ -258,7 +309,7 @@ void frmLibraryCheck::showFixed(std::vector<FixedSong>& batch) {
     }
     ++m_fixed;
     m_stamps[song.song] = song.checked.stamp;
-    m_model->replaceSong(song.song, song.checked.findings);
+    m_model->replaceSong(song.checked, song.song);
     emit songFixed(song.checked.path);
   }
   showKinds();
@@ -271,7 +322,7 @@ void frmLibraryCheck::showKinds() {
   for (int kind = 0; kind < kProblemKinds; ++kind) {
     const auto problem = static_cast<Problem>(kind);
     const int count = m_model->count(problem);
-    m_cboProblemKind->setItemText(kind + 1, tr("%1 (%2)").arg(QString::fromUtf8(problemSentence(problem))).arg(count));
+    m_cboProblemKind->setItemText(kind + 1, tr("%1 (%2)").arg(QString::fromUtf8(problemName(problem))).arg(count));
     if (view) view->setRowHidden(kind + 1, count == 0 && m_cboProblemKind->currentIndex() != kind + 1);
   }
 }
@@ -282,7 +333,7 @@ void frmLibraryCheck::showStatus() {
   m_prgWork->setVisible(working);
   m_btnStop->setVisible(working);
   if (isChecking()) {
-    m_prgWork->setRange(0, static_cast<int>(m_songs.size()));
+    m_prgWork->setRange(0, static_cast<int>(m_toCheck));
     m_prgWork->setValue(static_cast<int>(m_checked));
     m_prgWork->setFormat(tr("Checking %v of %m"));
   } else if (isFixing()) {
@@ -290,10 +341,8 @@ void frmLibraryCheck::showStatus() {
     m_prgWork->setValue(m_fixed + m_notFixed);
     m_prgWork->setFormat(tr("Fixing %v of %m"));
   }
-  const QString counts = tr("%1 problems in %2 of %3 songs")
-                             .arg(m_model->findingCount())
-                             .arg(m_model->songsWithFindings())
-                             .arg(m_checked);
+  const QString counts =
+      tr("%1 problems in %2 of %3 songs").arg(m_model->findingCount()).arg(m_model->songsWithFindings()).arg(m_checked);
   m_lblCheckStatus->setText(m_fixOutcome.isEmpty() ? counts : m_fixOutcome + QStringLiteral(". ") + counts);
 }
 
@@ -318,6 +367,10 @@ void frmLibraryCheck::openCurrentSong() {
 void frmLibraryCheck::exportFindings() {
   const auto& saveFileName = host().services().saveFileName;
   if (!saveFileName) return;
+  if (m_model->rowCount() == 0) {
+    m_lblCheckStatus->setText(tr("No findings are shown, so there is nothing to export."));
+    return;
+  }
   QString chosen = saveFileName(this, QStringLiteral("Export Findings"), QStringLiteral("Findings.csv"),
                                 QStringLiteral("CSV Files (*.csv)"), nullptr);
   if (chosen.isEmpty()) return;

@@ -2,8 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <atomic>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,16 +24,6 @@ class QTreeView;
 namespace melvo {
 
 class FindingsModel;
-
-// A song to fix: the fixable findings chosen, and the song's duplicates,
-// which a fix leaves as they are.
-struct SongToFix {
-  std::size_t song = 0;
-  std::string path;
-  FileStamp stamp;
-  std::vector<Finding> findings;
-  std::vector<Finding> duplicates;
-};
 
 // A song after its fix, checked again when it was fixed.
 struct FixedSong {
@@ -52,16 +44,19 @@ class frmLibraryCheck : public MdiChild {
 
   QList<QAction*> childMenus() const override;
 
-  // Checks the songs, in their order, replacing what was found before.
-  void check(std::vector<SongToCheck> songs);
+  // Checks the songs (paths), in their order, replacing what was found
+  // before.
+  void check(std::vector<std::string> songs);
   // From the request until the last finding is in the table.
   bool isChecking() const { return m_check.isRunning(); }
   // From the request until the last fixed song is checked again.
   bool isFixing() const { return m_fix.isRunning(); }
-  // Stops the check or the fixes that run; what is done stays.
+  // Stops the check or the fixes that run; what is done stays, and the
+  // duplicates among the songs checked are found.
   void stop();
 
-  // Fixes the songs of the selected findings, after asking once.
+  // Fixes the songs of the selected findings, after asking once and
+  // showing each song whose encoding was guessed before it is converted.
   void fixSelected();
   void exportFindings();
 
@@ -86,6 +81,8 @@ class frmLibraryCheck : public MdiChild {
   void createControls();
   void createMenus();
   void listChecked(std::vector<CheckedSong>& batch);
+  void endCheck(Duplicates& duplicates);
+  void confirmFixes(std::vector<SongToFix> songs);
   void fix(std::vector<SongToFix> songs);
   void showFixed(std::vector<FixedSong>& batch);
   std::vector<SongToFix> selectedFixes() const;
@@ -102,16 +99,19 @@ class frmLibraryCheck : public MdiChild {
   QMenu* m_mnuFile = nullptr;
   QMenu* m_mnuFindings = nullptr;
 
-  std::vector<SongToCheck> m_songs;  // as last checked
-  std::vector<FileStamp> m_stamps;   // of each song, as its check read it
+  std::size_t m_toCheck = 0;
+  std::vector<FileStamp> m_stamps;  // of each song, as its check read it
   std::size_t m_checked = 0;
+  // Set by Stop: the work ends at its next song and delivers what it has.
+  std::shared_ptr<std::atomic<bool>> m_stopRequested = std::make_shared<std::atomic<bool>>(false);
   int m_toFix = 0;
   int m_fixed = 0;
   int m_notFixed = 0;
-  QString m_fixOutcome;        // "Fixed N songs; ..." until the next check
+  QString m_fixOutcome;         // "Fixed N songs; ..." until the next check
   QElapsedTimer m_sinceStatus;  // since the counts were last shown
-  BackgroundJob<CheckedSong, bool> m_check;
-  BackgroundJob<FixedSong, bool> m_fix;
+  BackgroundJob<CheckedSong, Duplicates> m_check;
+  // A fix's outcome is the duplicates found anew, as a fix may rename a song.
+  BackgroundJob<FixedSong, Duplicates> m_fix;
 };
 
 }  // namespace melvo

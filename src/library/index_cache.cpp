@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "common/path_text.h"
 
@@ -22,8 +23,14 @@ std::int64_t wallClockNs() {
   return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t uncertainBefore(std::int64_t momentNs) {
+  // A stored moment may be anything; it must not overflow.
+  constexpr std::int64_t kEarliest = std::numeric_limits<std::int64_t>::min();
+  return momentNs < kEarliest + kUncertainNs ? kEarliest : momentNs - kUncertainNs;
+}
+
 bool settledBefore(const FileStamp& stamp, std::int64_t momentNs) {
-  return std::max(stamp.modifiedNs, stamp.changedNs) < momentNs - kUncertainNs;
+  return std::max(stamp.modifiedNs, stamp.changedNs) < uncertainBefore(momentNs);
 }
 
 IndexCache::IndexCache(const IndexedLibrary& library) : m_scannedNs(library.scannedNs) {
@@ -47,7 +54,7 @@ const SeenFolder* IndexCache::folder(const OpenedFolder& folder) const {
   const SeenFolder& kept = *found->second;
   const bool same = kept.device == folder.device() && kept.inode == folder.inode() &&
                     kept.modifiedNs == folder.modifiedNs() && kept.changedNs == folder.changedNs();
-  const bool settled = std::max(folder.modifiedNs(), folder.changedNs()) < m_scannedNs - kUncertainNs;
+  const bool settled = std::max(folder.modifiedNs(), folder.changedNs()) < uncertainBefore(m_scannedNs);
   return given(same && settled ? &kept : nullptr, m_missed);
 }
 

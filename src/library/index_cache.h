@@ -19,6 +19,8 @@ inline constexpr std::int64_t kUncertainNs = 2'000'000'000;
 
 // Now by the wall clock, as file stamps are: nanoseconds since 1970.
 std::int64_t wallClockNs();
+// The moment kUncertainNs before momentNs, or the earliest there is.
+std::int64_t uncertainBefore(std::int64_t momentNs);
 // Whether a file of this stamp had not changed within kUncertainNs before
 // the moment: no later change to it can have kept the stamp.
 bool settledBefore(const FileStamp& stamp, std::int64_t momentNs);

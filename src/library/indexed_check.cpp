@@ -29,24 +29,42 @@ std::optional<std::vector<std::string>> fieldsOf(std::string_view packed) {
   return fields;
 }
 
-std::optional<Problem> problemOf(const std::string& field) {
+// An enum's value stored as its number, from 0 to last.
+template <typename Enum>
+std::optional<Enum> numberOf(const std::string& field, int last) {
   int number = -1;
-  std::from_chars(field.data(), field.data() + field.size(), number);
-  if (number < 0 || number >= kProblemKinds) return std::nullopt;
-  return static_cast<Problem>(number);
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), number);
+  if (error != std::errc() || end != field.data() + field.size() || number < 0 || number > last) return std::nullopt;
+  return static_cast<Enum>(number);
 }
 
-std::unordered_map<std::string, KeptCheck> keptChecks(SongIndex& index, const std::vector<SongToCheck>& songs) {
-  std::vector<std::string> paths;
-  for (const SongToCheck& song : songs) paths.push_back(song.path);
+// What the index kept of the songs; one that holds what does not unpack is
+// damaged, and is made anew.
+std::unordered_map<std::string, KeptCheck> keptChecks(SongIndex& index, const std::vector<std::string>& songs) {
   std::unordered_map<std::string, KeptCheck> kept;
-  for (const auto& [path, stored] : index.findings(paths)) {
-    if (std::optional<KeptCheck> check = unpackedCheck(stored)) kept.emplace(path, std::move(*check));
+  for (const auto& [path, stored] : index.findings(songs)) {
+    std::optional<KeptCheck> check = unpackedCheck(stored);
+    if (!check) {
+      index.makeAnewAsDamaged();
+      return {};
+    }
+    kept.emplace(path, std::move(*check));
   }
   return kept;
 }
 
+// A duplicate's other copies, packed as fields of their own.
+std::string packedPaths(const std::vector<std::string>& paths) {
+  std::string packed;
+  for (const std::string& path : paths) addField(packed, path);
+  return packed;
+}
+
 }  // namespace
+
+// The media files' fields: tag and value for each. The findings' fields:
+// the song's artist and title, then seven for each finding.
+constexpr std::size_t kFieldsPerFinding = 7;
 
 IndexedFindings packedCheck(const KeptCheck& kept) {
   IndexedFindings packed{kept.stamp, {}, {}};
@@ -54,11 +72,16 @@ IndexedFindings packedCheck(const KeptCheck& kept) {
     addField(packed.media, tag);
     addField(packed.media, value);
   }
+  addField(packed.findings, kept.name.artist);
+  addField(packed.findings, kept.name.title);
   for (const Finding& finding : kept.findings) {
     addField(packed.findings, std::to_string(static_cast<int>(finding.problem)));
     addField(packed.findings, finding.tag);
     addField(packed.findings, finding.detail);
     addField(packed.findings, finding.fixedValue);
+    addField(packed.findings, std::to_string(static_cast<int>(finding.encoding)));
+    addField(packed.findings, finding.guessed ? "1" : "0");
+    addField(packed.findings, packedPaths(finding.others));
   }
   return packed;
 }
@@ -66,19 +89,29 @@ IndexedFindings packedCheck(const KeptCheck& kept) {
 std::optional<KeptCheck> unpackedCheck(const IndexedFindings& stored) {
   const std::optional<std::vector<std::string>> media = fieldsOf(stored.media);
   const std::optional<std::vector<std::string>> findings = fieldsOf(stored.findings);
-  if (!media || !findings || media->size() % 2 != 0 || findings->size() % 4 != 0) return std::nullopt;
-  KeptCheck kept{stored.stamp, {}, {}};
+  if (!media || !findings || media->size() % 2 != 0 || findings->size() < 2 ||
+      (findings->size() - 2) % kFieldsPerFinding != 0) {
+    return std::nullopt;
+  }
+  KeptCheck kept{stored.stamp, {}, {}, {(*findings)[0], (*findings)[1]}};
   for (std::size_t i = 0; i < media->size(); i += 2) kept.media.push_back({(*media)[i], (*media)[i + 1]});
-  for (std::size_t i = 0; i < findings->size(); i += 4) {
-    const std::optional<Problem> problem = problemOf((*findings)[i]);
-    if (!problem) return std::nullopt;
-    kept.findings.push_back({*problem, (*findings)[i + 1], (*findings)[i + 2], (*findings)[i + 3]});
+  for (std::size_t i = 2; i < findings->size(); i += kFieldsPerFinding) {
+    const std::optional<Problem> problem = numberOf<Problem>((*findings)[i], kProblemKinds - 1);
+    const std::optional<TextEncoding> encoding =
+        numberOf<TextEncoding>((*findings)[i + 4], static_cast<int>(kLastTextEncoding));
+    const std::string& guessed = (*findings)[i + 5];
+    std::optional<std::vector<std::string>> others = fieldsOf((*findings)[i + 6]);
+    if (!problem || !encoding || (guessed != "0" && guessed != "1") || !others) return std::nullopt;
+    Finding& finding = kept.findings.emplace_back(*problem, (*findings)[i + 1], (*findings)[i + 2], (*findings)[i + 3]);
+    finding.encoding = *encoding;
+    finding.guessed = guessed == "1";
+    finding.others = std::move(*others);
   }
   return kept;
 }
 
-void CheckLibrary(const std::vector<SongToCheck>& songs, const ReadAheadOptions& readAhead,
-                  const std::string& indexPath, const std::function<bool(CheckedSong&&)>& take) {
+Duplicates CheckLibrary(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
+                        const std::string& indexPath, const std::function<bool(CheckedSong&&)>& take) {
   const std::int64_t began = wallClockNs();
   std::string problem;  // the song list's scan tells it
   std::unique_ptr<SongIndex> index = openSongIndex(indexPath, problem);
@@ -89,7 +122,7 @@ void CheckLibrary(const std::vector<SongToCheck>& songs, const ReadAheadOptions&
     index.reset();
   }
   std::vector<std::pair<std::string, IndexedFindings>> fresh;
-  CheckSongsInOrder(
+  Duplicates duplicates = CheckSongsInOrder(
       songs, readAhead,
       [&](CheckedSong&& song) {
         const auto earlier = kept.find(song.path);
@@ -105,6 +138,7 @@ void CheckLibrary(const std::vector<SongToCheck>& songs, const ReadAheadOptions&
   } catch (const RuntimeError&) {
     // Only the next check's speed is lost.
   }
+  return duplicates;
 }
 
 }  // namespace melvo

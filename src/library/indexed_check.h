@@ -11,15 +11,15 @@
 namespace melvo {
 
 // What a check keeps of a song as the song index stores it, and back; what
-// does not unpack is nothing kept.
+// does not unpack is damage to the index.
 IndexedFindings packedCheck(const KeptCheck& kept);
 std::optional<KeptCheck> unpackedCheck(const IndexedFindings& stored);
 
 // Checks songs as CheckSongsInOrder does, taking from the song index at
 // indexPath what the last check read of each song whose stamp is the same,
 // and keeping there what it reads anew. An index that cannot be used costs
-// only speed: the song list's scan tells of it.
-void CheckLibrary(const std::vector<SongToCheck>& songs, const ReadAheadOptions& readAhead,
-                  const std::string& indexPath, const std::function<bool(CheckedSong&&)>& take);
+// only speed: the song list's scan tells of it; a damaged one is made anew.
+Duplicates CheckLibrary(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
+                        const std::string& indexPath, const std::function<bool(CheckedSong&&)>& take);
 
 }  // namespace melvo

@@ -26,54 +26,59 @@ std::string collapsedBlanks(std::string_view text) {
   return collapsed;
 }
 
-std::string comparedForm(const std::string& bytes, const std::optional<TextEncoding>& encoding) {
-  return foldedForSearch(collapsedBlanks(encoding ? displayText(bytes, *encoding) : displayText(bytes)));
-}
+std::string comparedForm(const std::string& text) { return foldedForSearch(collapsedBlanks(text)); }
 
-Finding duplicateFinding(const std::vector<SongToCheck>& songs, const std::vector<std::size_t>& others) {
-  std::string paths;
-  for (const std::size_t other : others) paths += (paths.empty() ? "" : " | ") + displayText(songs[other].path);
-  return {Problem::Duplicate, {}, paths, {}};
+Finding duplicateFinding(const std::vector<std::string>& paths, const std::vector<std::size_t>& others) {
+  Finding finding{Problem::Duplicate, {}, {}, {}};
+  for (const std::size_t other : others) finding.others.push_back(displayText(paths[other]));
+  finding.detail = finding.others.front();
+  return finding;
 }
 
 }  // namespace
 
-std::vector<std::vector<std::size_t>> findDuplicates(const std::vector<SongToCheck>& songs) {
+Duplicates findDuplicates(const std::vector<SongName>& names, const std::vector<std::string>& paths) {
   std::unordered_map<std::string, std::vector<std::size_t>> byKey;
-  for (std::size_t i = 0; i < songs.size(); ++i) {
-    const std::string artist = comparedForm(songs[i].artist, songs[i].encoding);
-    const std::string title = comparedForm(songs[i].title, songs[i].encoding);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string artist = comparedForm(names[i].artist);
+    const std::string title = comparedForm(names[i].title);
     if (!artist.empty() && !title.empty()) byKey[artist + '\n' + title].push_back(i);
   }
-  std::vector<std::vector<std::size_t>> duplicates(songs.size());
+  Duplicates duplicates;
   for (const auto& [key, same] : byKey) {
     if (same.size() < 2) continue;
     for (const std::size_t song : same) {
-      std::copy_if(same.begin(), same.end(), std::back_inserter(duplicates[song]),
+      std::vector<std::size_t> others;
+      std::copy_if(same.begin(), same.end(), std::back_inserter(others),
                    [song](std::size_t other) { return other != song; });
+      duplicates.emplace_back(song, duplicateFinding(paths, others));
     }
   }
+  std::sort(duplicates.begin(), duplicates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return duplicates;
 }
 
-void CheckSongsInOrder(const std::vector<SongToCheck>& songs, const ReadAheadOptions& readAhead,
-                       const std::function<bool(CheckedSong&&)>& take, const KeptChecks& kept) {
-  const std::vector<std::vector<std::size_t>> duplicates = findDuplicates(songs);
+Duplicates CheckSongsInOrder(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
+                             const std::function<bool(CheckedSong&&)>& take, const KeptChecks& kept) {
   FolderListings listings;
   const auto check = [&](std::size_t index) {
-    const auto found = kept.find(songs[index].path);
-    CheckedSong song = checkSong(songs[index].path, listings, found == kept.end() ? nullptr : &found->second);
-    const bool unreadable = !song.findings.empty() && song.findings.front().problem == Problem::Unreadable;
-    if (!unreadable && !duplicates[index].empty()) song.findings.push_back(duplicateFinding(songs, duplicates[index]));
-    return song;
+    const auto found = kept.find(songs[index]);
+    return checkSong(songs[index], listings, found == kept.end() ? nullptr : &found->second);
   };
   // A song's check reads the whole song, lists its folder and looks its
   // media files up: about five times a scan's read of a song.
   const SlowStart slowStart{readAhead.slowRead * 5, readAhead.slowReadsToStart};
   OrderedReads<CheckedSong> reads(songs.size(), check, readAhead.workers,
                                   static_cast<std::size_t>(std::max(1, readAhead.window)), slowStart);
-  while (!reads.done() && take(reads.take())) {
+  // An unreadable song has no name, and so no duplicates.
+  std::vector<SongName> names;
+  names.reserve(songs.size());
+  while (!reads.done()) {
+    CheckedSong song = reads.take();
+    names.push_back(song.name);
+    if (!take(std::move(song))) break;
   }
+  return findDuplicates(names, songs);
 }
 
 }  // namespace melvo

@@ -42,32 +42,43 @@ std::shared_ptr<const FolderNames> listFolder(const std::string& folder) {
   return names;
 }
 
+// A part of a value that names a folder or the file: where it stands.
+struct Part {
+  std::size_t start;
+  std::size_t length;
+};
+
 // The folders and the file name a value leads to, without "." and empty
 // parts; nothing when it leads outside the song's folder.
-std::optional<std::vector<std::string>> partsOf(std::string_view value) {
+std::optional<std::vector<Part>> partsOf(std::string_view value) {
   const bool drive = value.size() >= 2 && std::isalpha(static_cast<unsigned char>(value[0])) && value[1] == ':';
   if (value.starts_with('/') || value.starts_with('\\') || drive) return std::nullopt;
-  std::vector<std::string> parts;
+  std::vector<Part> parts;
   for (std::size_t start = 0; start <= value.size();) {
     const std::size_t end = std::min(value.find_first_of("/\\", start), value.size());
     const std::string_view part = value.substr(start, end - start);
-    start = end + 1;
-    if (part.empty() || part == ".") continue;
-    if (part != "..") {
-      parts.emplace_back(part);
-    } else if (parts.empty()) {
-      return std::nullopt;
-    } else {
+    if (part == "..") {
+      if (parts.empty()) return std::nullopt;
       parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back({start, part.size()});
     }
+    start = end + 1;
   }
   return parts;
 }
 
 struct Candidate {
-  std::string relative;  // from the song's folder, "/" between folders
+  std::vector<std::string> names;  // the folders and the file on the way, as on the disk
   bool exact;
 };
+
+// The value with each of its parts spelled as the names on the way are.
+std::string respelled(std::string_view value, const std::vector<Part>& parts, const Candidate& candidate) {
+  std::string spelled(value);
+  for (std::size_t i = parts.size(); i-- > 0;) spelled.replace(parts[i].start, parts[i].length, candidate.names[i]);
+  return spelled;
+}
 
 }  // namespace
 
@@ -92,34 +103,47 @@ std::shared_ptr<const FolderNames> FolderListings::of(const std::string& folder)
 }
 
 MediaLookup findMedia(FolderListings& listings, const std::string& songFolder, std::string_view value) {
-  const std::optional<std::vector<std::string>> parts = partsOf(value);
-  if (!parts) return {MediaLookup::Outcome::Outside, {}};
-  std::vector<Candidate> here{{"", true}};
+  const std::optional<std::vector<Part>> parts = partsOf(value);
+  if (!parts) return {MediaLookup::Outcome::Outside, {}, false};
+  // A game opens the value's UTF-8; characters that stand for bytes are
+  // those bytes. Separators are ASCII, so its parts are the value's.
+  const std::string opened = encodeText(value, TextEncoding::Utf8);
+  const std::vector<Part> openedParts = *partsOf(opened);
+  MediaLookup lookup;
+  std::vector<Candidate> here{{{}, true}};
   for (std::size_t i = 0; i < parts->size() && !here.empty(); ++i) {
     const bool isFile = i + 1 == parts->size();
-    const std::string& wanted = (*parts)[i];
-    const std::string folded = foldedName(wanted);
+    const std::string wanted = opened.substr(openedParts[i].start, openedParts[i].length);
+    const std::string folded = foldedName(std::string(value.substr((*parts)[i].start, (*parts)[i].length)));
     std::vector<Candidate> next;
     for (const Candidate& candidate : here) {
-      const std::string folder = candidate.relative.empty() ? songFolder : joinPath(songFolder, candidate.relative);
+      std::string folder = songFolder;
+      for (const std::string& name : candidate.names) folder = joinPath(folder, name);
       const std::shared_ptr<const FolderNames> names = listings.of(folder);
       const auto& entries = isFile ? names->files : names->folders;
       const auto [first, last] = (isFile ? names->filesByFolded : names->foldersByFolded).equal_range(folded);
       for (auto it = first; it != last; ++it) {
         const FolderNames::Name& name = entries[it->second];
-        next.push_back({joinPath(candidate.relative, name.bytes), candidate.exact && name.shown == wanted});
+        if (name.bytes != wanted && !isValidUtf8(name.bytes)) {
+          lookup.otherEncoding = true;
+          continue;
+        }
+        Candidate longer = candidate;
+        longer.names.push_back(name.bytes);
+        longer.exact = candidate.exact && name.bytes == wanted;
+        next.push_back(std::move(longer));
       }
     }
     here = std::move(next);
   }
-  MediaLookup lookup;
   if (parts->empty() || here.empty()) return lookup;
+  lookup.otherEncoding = false;
   if (std::any_of(here.begin(), here.end(), [](const Candidate& c) { return c.exact; })) {
     lookup.outcome = MediaLookup::Outcome::Found;
     return lookup;
   }
   lookup.outcome = MediaLookup::Outcome::OtherCase;
-  for (Candidate& candidate : here) lookup.matches.push_back(std::move(candidate.relative));
+  for (const Candidate& candidate : here) lookup.matches.push_back(respelled(value, *parts, candidate));
   std::sort(lookup.matches.begin(), lookup.matches.end());
   return lookup;
 }

@@ -48,16 +48,22 @@ class FolderListings {
 struct MediaLookup {
   enum class Outcome { Found, OtherCase, Missing, Outside };
   Outcome outcome = Outcome::Missing;
-  // For OtherCase: the names that match but for letter case or Unicode
-  // form, relative to the song's folder ("/" between folders), in byte order.
+  // For OtherCase: the value as it would name each file that matches but
+  // for letter case or Unicode form, its separators and every other
+  // character as they are, in byte order of the files' names.
   std::vector<std::string> matches;
+  // For Missing: a file of that name lies there, its name stored in
+  // another encoding than UTF-8.
+  bool otherEncoding = false;
 };
 
-// Looks a media tag's value up from a song's folder. "/" and "\" in a
-// value separate folders below the song's folder; an absolute value, or one
-// that climbs out with "..", lies outside. Names are compared as text (the
-// way the disk shows them) and match but for letter case when they are
-// equal after case folding and NFC.
+// Looks a media tag's value (text) up from a song's folder, by the bytes a
+// game opens for it: its UTF-8. "/" and "\" in a value separate folders
+// below the song's folder; an absolute value, or one that climbs out with
+// "..", lies outside. A name whose bytes are the value's is found; one that
+// is valid UTF-8 and equal to it after case folding and NFC matches but for
+// letter case; one stored in another encoding is not found, as a game does
+// not find it.
 MediaLookup findMedia(FolderListings& listings, const std::string& songFolder, std::string_view value);
 
 }  // namespace melvo

@@ -13,7 +13,7 @@
 #include "common/ascii.h"
 #include "common/path_anchor.h"
 #include "library/file_system.h"
-#include "library/song_header.h"
+#include "library/song_file_tools.h"
 
 namespace melvo {
 namespace {
@@ -70,7 +70,9 @@ bool takeKeptAt(const std::string& path, const ScanCache& cache, FolderListing& 
   if (!PathAnchor(full).stat(status) || !S_ISDIR(status.st_mode)) return false;
   auto folder = std::make_shared<OpenedFolder>(OpenedFolder::known(full, status));
   const SeenFolder* kept = cache.folder(*folder);
-  if (!kept) return false;
+  // Links are looked at from the opened folder, as its listing looks at
+  // them: through the full path, a chain of links may count too many.
+  if (!kept || !kept->links.empty()) return false;
   listing.folder = folder;
   takeKept(*folder, *kept, listing);
   return true;
@@ -123,13 +125,7 @@ ReadOutcome<ListedSong> readSong(const OpenedFolder& folder, const std::string& 
         return;
       }
     }
-    TextStream stream = folder.openTextFile(name, path);
-    auto song = std::make_shared<ListedSong>();
-    song->stamp = stream.Stamp();
-    SongHeader header(std::move(stream));
-    for (std::size_t i = 0; i < kListedTags.size(); ++i) song->values[i] = header.tagValue(kListedTags[i]);
-    song->encoding = header.encoding();
-    outcome.value = std::move(song);
+    outcome.value = std::make_shared<ListedSong>(readListedSong(folder.openTextFile(name, path)));
   });
   return outcome;
 }

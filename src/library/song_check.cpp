@@ -15,22 +15,27 @@ namespace {
 
 struct ProblemText {
   std::string_view id;
+  std::string_view name;
   std::string_view sentence;
 };
 
 constexpr std::array<ProblemText, kProblemKinds> kProblemTexts = {{
-    {"media-missing", "Media file missing"},
-    {"media-case", "Media file differs in letter case"},
-    {"media-outside", "Media file outside the song's folder"},
-    {"tag-missing", "Required tag missing"},
-    {"bpm-invalid", "BPM is not a number"},
-    {"encoding-legacy", "Not stored as UTF-8"},
-    {"encoding-bom", "Starts with a byte-order mark"},
-    {"encoding-tag", "Has an #ENCODING tag"},
-    {"encoding-invalid", "Holds bytes that cannot be decoded"},
-    {"encoding-double", "Text encoded twice"},
-    {"duplicate", "Same song elsewhere"},
-    {"unreadable", "Cannot be read"},
+    {"media-missing", "Media file missing", "Media file missing: add it beside the song, or correct the tag"},
+    {"media-case", "Media file differs in letter case",
+     "Media file differs in letter case: Fix makes the tag match the file, or rename the file or the tag"},
+    {"media-outside", "Media file outside the song's folder",
+     "Media file outside the song's folder: move it beside the song and name it without a folder"},
+    {"tag-missing", "Required tag missing", "Required tag missing: add it to the header"},
+    {"bpm-invalid", "BPM is not a number", "BPM is not a number: write it in digits, such as 120 or 120.5"},
+    {"encoding-legacy", "Not stored as UTF-8",
+     "Not stored as UTF-8: Fix converts it, after a preview where it was guessed"},
+    {"encoding-bom", "Starts with a byte-order mark", "Starts with a byte-order mark: Fix removes it"},
+    {"encoding-tag", "Has an #ENCODING tag", "Has an #ENCODING tag: Fix stores the song as UTF-8 without it"},
+    {"encoding-invalid", "Holds bytes that cannot be decoded",
+     "Holds bytes that cannot be decoded: open the song and retype what shows as boxes"},
+    {"encoding-double", "Text encoded twice", "Text encoded twice: Fix decodes it once"},
+    {"duplicate", "Same song elsewhere", "Same song elsewhere: keep one copy"},
+    {"unreadable", "Cannot be read", "Cannot be read: see why in the detail"},
 }};
 
 std::string trimmed(std::string_view text) {
@@ -75,35 +80,34 @@ std::size_t undecodableBytes(std::string_view text) {
   return count;
 }
 
-// The song's tags as text, trimmed; nothing for a tag the header lacks.
-// Its encoding is decided as songEncoding() decides it, from the same read
-// of the header.
+// The song's tags by their whole name, as text, trimmed; nothing for a tag
+// the header lacks. Its encoding is decided as songEncodingOf() decides it.
 class SongValues {
  public:
-  SongValues(const std::string& bytes, const std::string& path) : m_header(TextStream::FromText(bytes, path)) {
-    const std::optional<TextEncoding> decided = m_header.encoding();
-    m_encoding = decided ? *decided : utf8OrWindows1252(bytes);
-  }
-  TextEncoding encoding() const { return m_encoding; }
-  std::optional<std::string> operator()(const std::string& tag) {
-    const std::optional<std::string> value = m_header.findTag(tag);
+  SongValues(const std::string& bytes, const std::string& path)
+      : m_header(TextStream::FromText(bytes, path)), m_encoding(m_header.encoding()) {}
+  const SongEncoding& encoding() const { return m_encoding; }
+  std::optional<std::string> operator()(std::string_view tag) {
+    const std::optional<std::string> value = m_header.namedTag(tag);
     if (!value) return std::nullopt;
-    return trimmed(displayText(*value, m_encoding));
+    return trimmed(displayText(*value, m_encoding.encoding));
   }
 
  private:
   SongHeader m_header;
-  TextEncoding m_encoding;
+  SongEncoding m_encoding;
 };
 
 std::vector<MediaValue> mediaValues(SongValues& values) {
   std::vector<MediaValue> media;
   for (const std::string_view tag : kMediaTags) {
-    std::optional<std::string> value = values(std::string(tag));
+    std::optional<std::string> value = values(tag);
     if (value && !value->empty()) media.push_back({std::string(tag), std::move(*value)});
   }
   return media;
 }
+
+SongName nameOf(SongValues& values) { return {values("#ARTIST").value_or(""), values("#TITLE").value_or("")}; }
 
 void checkMedia(const std::string& path, FolderListings& listings, const std::vector<MediaValue>& media,
                 std::vector<Finding>& findings) {
@@ -113,13 +117,19 @@ void checkMedia(const std::string& path, FolderListings& listings, const std::ve
       case MediaLookup::Outcome::Found:
         break;
       case MediaLookup::Outcome::Missing:
-        findings.push_back({Problem::MediaMissing, tag, value, {}});
+        findings.push_back({Problem::MediaMissing,
+                            tag,
+                            lookup.otherEncoding
+                                ? value + " (a file of this name lies there, its name stored in another "
+                                          "encoding than UTF-8: rename the file)"
+                                : value,
+                            {}});
         break;
       case MediaLookup::Outcome::Outside:
         findings.push_back({Problem::MediaOutside, tag, value, {}});
         break;
       case MediaLookup::Outcome::OtherCase: {
-        const std::string real = displayText(lookup.matches.front());
+        const std::string& real = lookup.matches.front();
         findings.push_back({Problem::MediaCase, tag, real, lookup.matches.size() == 1 ? real : ""});
         break;
       }
@@ -133,13 +143,14 @@ bool isAboutMedia(const Finding& finding) {
 }
 
 void checkTags(SongValues& values, std::vector<Finding>& findings) {
-  for (const std::string tag : {"#TITLE", "#ARTIST", "#BPM"}) {
+  for (const std::string_view tag : {"#TITLE", "#ARTIST", "#BPM"}) {
     const std::optional<std::string> value = values(tag);
-    if (!value || value->empty()) findings.push_back({Problem::TagMissing, tag, tag, {}});
+    if (!value || value->empty()) findings.push_back({Problem::TagMissing, std::string(tag), std::string(tag), {}});
   }
   const std::optional<std::string> mp3 = values("#MP3");
   const std::optional<std::string> audio = values("#AUDIO");
-  if ((!mp3 || mp3->empty()) && (!audio || audio->empty())) findings.push_back({Problem::TagMissing, "#MP3", "#MP3", {}});
+  if ((!mp3 || mp3->empty()) && (!audio || audio->empty()))
+    findings.push_back({Problem::TagMissing, "#MP3", "#MP3", {}});
   const std::optional<std::string> bpm = values("#BPM");
   if (bpm && !bpm->empty() && !isPositiveNumber(*bpm)) findings.push_back({Problem::BpmInvalid, "#BPM", *bpm, {}});
 }
@@ -167,8 +178,31 @@ std::optional<std::string> doubleEncodedLine(std::string_view text) {
   return first;
 }
 
-void checkEncoding(const std::string& bytes, TextEncoding encoding, SongValues& values, std::vector<Finding>& findings) {
-  if (!isUtf8(encoding)) findings.push_back({Problem::EncodingLegacy, {}, encodingName(encoding), {}});
+// The encoding and how it was decided, as the finding tells it.
+std::string encodingDetail(const SongEncoding& decided) {
+  const std::string name = encodingName(decided.encoding);
+  switch (decided.origin) {
+    case EncodingOrigin::ByteOrderMark:
+      return name + ", declared by its byte-order mark";
+    case EncodingOrigin::Tag:
+      return name + ", declared by its #ENCODING tag";
+    case EncodingOrigin::Utf8:
+      break;
+    case EncodingOrigin::Detected:
+      return name + ", detected from its bytes (a guess)";
+  }
+  return name;
+}
+
+void checkEncoding(const std::string& bytes, const SongEncoding& decided, SongValues& values,
+                   std::vector<Finding>& findings) {
+  const TextEncoding encoding = decided.encoding;
+  if (!isUtf8(encoding)) {
+    Finding legacy{Problem::EncodingLegacy, {}, encodingDetail(decided), {}};
+    legacy.encoding = encoding;
+    legacy.guessed = decided.guessed();
+    findings.push_back(std::move(legacy));
+  }
   if (encoding == TextEncoding::Utf8WithBom) findings.push_back({Problem::EncodingBom, {}, "byte-order mark", {}});
   if (const std::optional<std::string> named = values("#ENCODING")) {
     findings.push_back({Problem::EncodingTag, "#ENCODING", *named, {}});
@@ -201,9 +235,9 @@ TextStream openSong(const std::string& path, FolderListings& listings) {
 
 std::string_view problemId(Problem problem) { return kProblemTexts[static_cast<std::size_t>(problem)].id; }
 
-std::string_view problemSentence(Problem problem) {
-  return kProblemTexts[static_cast<std::size_t>(problem)].sentence;
-}
+std::string_view problemName(Problem problem) { return kProblemTexts[static_cast<std::size_t>(problem)].name; }
+
+std::string_view problemSentence(Problem problem) { return kProblemTexts[static_cast<std::size_t>(problem)].sentence; }
 
 bool Finding::fixable() const {
   switch (problem) {
@@ -220,7 +254,7 @@ bool Finding::fixable() const {
 }
 
 std::optional<KeptCheck> keptOf(const CheckedSong& song) {
-  KeptCheck kept{song.stamp, song.media, {}};
+  KeptCheck kept{song.stamp, song.media, {}, song.name};
   for (const Finding& finding : song.findings) {
     if (finding.problem == Problem::Unreadable) return std::nullopt;
     if (!isAboutMedia(finding) && finding.problem != Problem::Duplicate) kept.findings.push_back(finding);
@@ -229,26 +263,28 @@ std::optional<KeptCheck> keptOf(const CheckedSong& song) {
 }
 
 CheckedSong checkSong(const std::string& path, FolderListings& listings, const KeptCheck* kept) {
-  CheckedSong song{path, {}, {}, {}};
+  CheckedSong song{path, {}, {}, {}, {}};
   try {
     TextStream stream = openSong(path, listings);
     song.stamp = stream.Stamp();
     if (kept && kept->stamp == song.stamp) {
       song.media = kept->media;
+      song.name = kept->name;
       checkMedia(path, listings, song.media, song.findings);
       song.findings.insert(song.findings.end(), kept->findings.begin(), kept->findings.end());
       return song;
     }
     const std::string bytes = stream.ReadAll(kMaxCheckedSongBytes);
     SongValues values(bytes, path);
-    const TextEncoding encoding = values.encoding();
     song.media = mediaValues(values);
+    song.name = nameOf(values);
     checkMedia(path, listings, song.media, song.findings);
     checkTags(values, song.findings);
-    checkEncoding(bytes, encoding, values, song.findings);
+    checkEncoding(bytes, values.encoding(), values, song.findings);
   } catch (const RuntimeError& failure) {
     song.findings = {{Problem::Unreadable, {}, failure.description(), {}}};
     song.media.clear();
+    song.name = {};
   }
   return song;
 }

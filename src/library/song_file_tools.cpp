@@ -10,7 +10,13 @@
 namespace melvo {
 
 std::string GetTagValue(const std::string& songFile, const std::string& tagName) {
-  return ReadSongTags(songFile, {tagName}, false).values.front();
+  try {
+    const std::string tag = songTagName(tagName);
+    std::optional<SongHeader> header = openSongHeader(songFile);
+    return header ? header->tagValue(tag) : std::string();
+  } catch (const RuntimeError& failure) {
+    throw failure.prefixed(kLibraryErrorPrefix);
+  }
 }
 
 std::optional<SongHeader> openSongHeader(const std::string& songFile) {
@@ -19,22 +25,16 @@ std::optional<SongHeader> openSongHeader(const std::string& songFile) {
   return SongHeader(files.OpenTextFile(songFile));
 }
 
-SongTags ReadSongTags(const std::string& songFile, const std::vector<std::string>& tagNames, bool withEncoding) {
-  SongTags tags{std::vector<std::string>(tagNames.size()), std::nullopt};
-  try {
-    std::optional<SongHeader> header;
-    bool looked = false;
-    for (std::size_t i = 0; i < tagNames.size(); ++i) {
-      const std::string tag = songTagName(tagNames[i]);
-      // A missing file is looked for once and has no tags.
-      if (!std::exchange(looked, true)) header = openSongHeader(songFile);
-      if (header) tags.values[i] = header->tagValue(tag);
-    }
-    if (withEncoding && header) tags.encoding = header->encoding();
-  } catch (const RuntimeError& failure) {
-    throw failure.prefixed(kLibraryErrorPrefix);
+SeenSong readListedSong(TextStream stream) {
+  SeenSong song;
+  song.stamp = stream.Stamp();
+  SongHeader header(std::move(stream));
+  for (std::size_t i = 0; i < kListedTags.size(); ++i) {
+    song.values[i] =
+        i < kOlderRuleTags ? header.tagValue(kListedTags[i]) : header.namedTag(kListedTags[i]).value_or("");
   }
-  return tags;
+  song.encoding = header.encoding().encoding;
+  return song;
 }
 
 bool MediaFileExists(const std::string& songFile, const std::string& mediaName) {

@@ -2,9 +2,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "common/charsets.h"
+#include "library/scan_cache.h"
 #include "library/song_header.h"
 
 namespace melvo {
@@ -21,14 +20,10 @@ inline constexpr const char* kLibraryErrorPrefix = "Error from Functions.BuildFi
 // first ":" after position 255).
 std::string GetTagValue(const std::string& songFile, const std::string& tagName);
 
-// The values of several tags of one song file, in the order asked, read
-// through one opening of the file (each value and each error is the one
-// GetTagValue gives for that tag), and the song's encoding when asked for.
-struct SongTags {
-  std::vector<std::string> values;
-  std::optional<TextEncoding> encoding;  // nothing for a file without a header
-};
-SongTags ReadSongTags(const std::string& songFile, const std::vector<std::string>& tagNames, bool withEncoding);
+// What the song list shows of a song file, read from its open stream: the
+// listed tags (the song list's own four by GetTagValue's rule, the others
+// by their whole name), the song's encoding and its stamp.
+SeenSong readListedSong(TextStream stream);
 
 // The header of a song file, opened, or nothing when no file is there.
 // Failures carry no prefix.

@@ -29,70 +29,117 @@ std::vector<Line> headerLines(const std::string& text) {
   return lines;
 }
 
-// The first header line of a tag, as the header rules find it.
-const Line* tagLine(const std::string& text, const std::vector<Line>& lines, const std::string& tag) {
-  const auto found = std::find_if(lines.begin(), lines.end(),
-                                  [&](const Line& line) { return text.compare(line.start, tag.size(), tag) == 0; });
-  return found == lines.end() ? nullptr : &*found;
-}
+std::string_view lineText(const std::string& text, const Line& line) { return {text.data() + line.start, line.length}; }
 
-// The tag's value, blanks around it aside, becomes value.
+// The value of the tag's first header line, blanks around it aside, becomes
+// value.
 void setTagValue(std::string& text, const std::string& tag, const std::string& value) {
   const std::vector<Line> lines = headerLines(text);
-  const Line* line = tagLine(text, lines, tag);
-  if (line == nullptr) return;
-  const std::string_view whole(text.data() + line->start, line->length);
-  const std::size_t colon = whole.find(':');
-  if (colon == std::string_view::npos) return;
+  const auto line =
+      std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return isLineOfTag(lineText(text, l), tag); });
+  if (line == lines.end()) return;
+  const std::string_view whole = lineText(text, *line);
+  const std::size_t colon = tag.size();
   const std::size_t first = whole.find_first_not_of(" \t", colon + 1);
   if (first == std::string_view::npos) return;
   const std::size_t last = whole.find_last_not_of(" \t");
   text.replace(line->start + first, last + 1 - first, value);
 }
 
-void removeTagLine(std::string& text, const std::string& tag) {
+void removeTagLines(std::string& text, const std::string& tag) {
   const std::vector<Line> lines = headerLines(text);
-  if (const Line* line = tagLine(text, lines, tag)) text.erase(line->start, line->next - line->start);
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (isLineOfTag(lineText(text, *line), tag)) text.erase(line->start, line->next - line->start);
+  }
 }
 
 bool has(const std::vector<Finding>& findings, Problem problem) {
   return std::any_of(findings.begin(), findings.end(), [problem](const Finding& f) { return f.problem == problem; });
 }
 
-// The bytes the song is to hold, or a RuntimeError saying why it cannot be
-// mended.
-std::string fixedBytes(const std::string& bytes, const std::vector<Finding>& findings) {
-  const TextEncoding encoding = songEncoding(bytes);
-  std::string text = decodeAs(bytes, encoding);
+RuntimeError refusal(const std::string& why) { return RuntimeError(err::InvalidArgument, why); }
+
+// The text the song is to hold (UTF-8), or a RuntimeError saying why it
+// cannot be mended.
+struct Mended {
+  std::string text;
+  TextEncoding encoding;  // to store it in
+};
+
+Mended mendedText(const std::string& bytes, const std::vector<Finding>& findings, std::optional<TextEncoding> chosen) {
+  const SongEncoding decided = songEncodingOf(bytes);
   const bool toUtf8 = has(findings, Problem::EncodingLegacy) || has(findings, Problem::EncodingBom) ||
                       has(findings, Problem::EncodingTag) || has(findings, Problem::EncodingDouble);
+  if (toUtf8 && decided.guessed() && !isUtf8(decided.encoding) && !chosen) {
+    throw refusal("its encoding, " + encodingName(decided.encoding) +
+                  ", was guessed; it is converted only after you have seen it and chosen one");
+  }
+  const TextEncoding from = chosen && decided.guessed() ? *chosen : decided.encoding;
+  std::string text = decodeAs(bytes, from);
   if (toUtf8 && encodeText(text, TextEncoding::Utf8) != text) {
-    throw RuntimeError(err::InvalidArgument, "it holds bytes that " + encodingName(encoding) +
-                                                 " cannot decode, so it cannot be stored as valid UTF-8");
+    throw refusal("it holds bytes that " + encodingName(from) +
+                  " cannot decode, so it cannot be stored as valid UTF-8");
   }
   for (const Finding& finding : findings) {
     if (finding.problem == Problem::MediaCase && finding.fixable()) setTagValue(text, finding.tag, finding.fixedValue);
   }
-  if (!toUtf8) return encodeText(text, encoding);
-  removeTagLine(text, "#ENCODING");
+  if (!toUtf8) return {std::move(text), decided.encoding};
+  removeTagLines(text, "#ENCODING");
   if (has(findings, Problem::EncodingDouble)) text = encodeText(text, TextEncoding::Windows1252);
-  return text;
+  return {std::move(text), TextEncoding::Utf8};
+}
+
+std::size_t longestLine(std::string_view bytes) {
+  std::size_t longest = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
+}
+
+// A fixed song the program would then refuse to check or open is no fix.
+void refuseBeyondLimits(const std::string& bytes) {
+  if (bytes.size() > kMaxSongBytes) {
+    throw refusal("it would take " + std::to_string(bytes.size()) + " bytes, more than the " +
+                  std::to_string(kMaxSongBytes) + " the program reads of a song");
+  }
+  if (const std::size_t line = longestLine(bytes); line > kMaxViewerLineBytes) {
+    throw refusal("a line of it would take " + std::to_string(line) + " bytes, more than the " +
+                  std::to_string(kMaxViewerLineBytes) + " the viewer opens");
+  }
+}
+
+// The new bytes, read as the program reads every song, must give the text
+// meant: nothing else is written.
+void refuseUnlessReadBackAs(const std::string& bytes, const std::string& text) {
+  if (decodeAs(bytes, songEncodingOf(bytes).encoding) != text) {
+    throw refusal("stored so, it would read back as other text than was meant");
+  }
 }
 
 }  // namespace
 
+std::optional<TextEncoding> SongToFix::guessedEncoding() const {
+  for (const Finding& finding : findings) {
+    if (finding.problem == Problem::EncodingLegacy && finding.guessed) return finding.encoding;
+  }
+  return std::nullopt;
+}
+
 SongFix fixSong(const std::string& path, const FileStamp& stamp, const std::vector<Finding>& findings,
-                const std::tm& localTime) {
+                const std::tm& localTime, std::optional<TextEncoding> chosen) {
   try {
     TextStream stream = fileSystem().OpenTextFile(path);
-    const FileStamp now = stream.Stamp();
-    if (now.size != stamp.size || now.modifiedNs != stamp.modifiedNs) {
-      return {false, "it changed on disk since it was checked"};
-    }
-    const std::string bytes = stream.ReadAll(kMaxCheckedSongBytes);
+    if (stream.Stamp() != stamp) return {false, "it changed on disk since it was checked; check it again"};
+    const std::string bytes = stream.ReadAll(kMaxSongBytes);
     stream.Close();
-    const std::string fixed = fixedBytes(bytes, findings);
+    const Mended mended = mendedText(bytes, findings, chosen);
+    const std::string fixed = encodeText(mended.text, mended.encoding);
     if (fixed == bytes) return {false, "nothing in it needed to change"};
+    refuseBeyondLimits(fixed);
+    refuseUnlessReadBackAs(fixed, mended.text);
     SaveSongFile(path, fixed, localTime);
     return {true, {}};
   } catch (const RuntimeError& failure) {

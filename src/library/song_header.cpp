@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/ascii.h"
+#include "common/encoding_detection.h"
 #include "common/runtime_error.h"
 #include "common/text_codec.h"
 
@@ -22,8 +24,17 @@ std::string songTagName(const std::string& tagName) {
   return name;
 }
 
-TextEncoding songEncoding(std::string_view fileBytes) {
-  return SongHeader(TextStream::FromText(std::string(fileBytes), {})).encoding().value_or(utf8OrWindows1252(fileBytes));
+bool isLineOfTag(std::string_view line, std::string_view tagName) {
+  const std::size_t colon = line.find(':');
+  if (colon != tagName.size()) return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    if (asciiLower(line[i]) != asciiLower(tagName[i])) return false;
+  }
+  return true;
+}
+
+SongEncoding songEncodingOf(std::string_view fileBytes) {
+  return SongHeader(TextStream::FromText(std::string(fileBytes.substr(0, kMaxSongBytes)), {})).encoding();
 }
 
 SongHeader::SongHeader(TextStream stream) : m_stream(std::move(stream)) {
@@ -50,28 +61,15 @@ bool SongHeader::readHeaderLine() {
     }
   }
   m_ended = true;
-  m_stream.Close();
   return false;
 }
 
-std::string SongHeader::tagValue(const std::string& tagName) { return findTag(tagName).value_or(""); }
-
-std::optional<TextEncoding> SongHeader::encoding() {
-  if (m_markEncoding) return *m_markEncoding;
+void SongHeader::readWholeHeader() {
   while (readHeaderLine()) {
   }
-  if (m_lines.empty()) return std::nullopt;
-  std::optional<std::string> named;
-  try {
-    named = findTag("#ENCODING");
-  } catch (const RuntimeError&) {
-    // A name that breaks the tag rules names no encoding.
-  }
-  if (named) {
-    if (const std::optional<TextEncoding> encoding = encodingNamed(*named)) return *encoding;
-  }
-  return isValidUtf8(m_lines) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
+
+std::string SongHeader::tagValue(const std::string& tagName) { return findTag(tagName).value_or(""); }
 
 std::optional<std::string> SongHeader::findTag(const std::string& tagName) {
   const std::string tag = songTagName(tagName);
@@ -89,6 +87,44 @@ std::optional<std::string> SongHeader::findTag(const std::string& tagName) {
     return std::string(line.substr(colon + 1));
   }
   return std::nullopt;
+}
+
+std::optional<std::string> SongHeader::namedTag(std::string_view tagName) {
+  for (std::size_t start = 0; start < m_lines.size() || readHeaderLine();) {
+    const std::size_t end = m_lines.find('\n', start);
+    const std::string_view line(m_lines.data() + start, end - start);
+    start = end + 1;
+    if (isLineOfTag(line, tagName)) return std::string(line.substr(tagName.size() + 1));
+  }
+  return std::nullopt;
+}
+
+// What the header alone decides: a byte-order mark, an #ENCODING line, or
+// non-ASCII text that is valid UTF-8.
+std::optional<SongEncoding> SongHeader::headerEncoding() {
+  if (m_headerLooked) return m_headerDecided;
+  m_headerLooked = true;
+  if (m_markEncoding) return m_headerDecided = SongEncoding{*m_markEncoding, EncodingOrigin::ByteOrderMark};
+  readWholeHeader();
+  if (const std::optional<std::string> named = namedTag("#ENCODING")) {
+    if (const std::optional<TextEncoding> encoding = encodingNamed(*named)) {
+      return m_headerDecided = SongEncoding{*encoding, EncodingOrigin::Tag};
+    }
+  }
+  if (!isAscii(m_lines) && isValidUtf8(m_lines))
+    return m_headerDecided = SongEncoding{TextEncoding::Utf8, EncodingOrigin::Utf8};
+  return std::nullopt;
+}
+
+SongEncoding SongHeader::encoding() {
+  if (const std::optional<SongEncoding> decided = headerEncoding()) return *decided;
+  if (!m_decided) m_decided = contentEncoding(m_stream.FromStart(kMaxSongBytes));
+  return *m_decided;
+}
+
+TextEncoding SongHeader::valueEncoding() {
+  if (const std::optional<SongEncoding> decided = headerEncoding()) return decided->encoding;
+  return isAscii(m_lines) ? TextEncoding::Utf8 : encoding().encoding;
 }
 
 }  // namespace melvo

@@ -1,6 +1,10 @@
 #include "library/song_index.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -61,7 +65,8 @@ struct DatabaseError : RuntimeError {
 
 void check(sqlite3* db, int code, const std::string& path) {
   if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
-  throw DatabaseError(code, path, std::string(sqlite3_errmsg(db)) + " x" + std::to_string(sqlite3_extended_errcode(db)), sqlite3_system_errno(db));
+  throw DatabaseError(code, path, std::string(sqlite3_errmsg(db)) + " x" + std::to_string(sqlite3_extended_errcode(db)),
+                      sqlite3_system_errno(db));
 }
 
 // A prepared statement, finalised when it goes.
@@ -104,7 +109,8 @@ class Statement {
   bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
   std::string bytes(int column) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
-    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))) : std::string();
+    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
+                : std::string();
   }
 
  private:
@@ -128,22 +134,72 @@ void execute(sqlite3* db, const std::string& path, const char* sql) {
   check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), path);
 }
 
-// Names, which hold no NUL, joined by NUL.
+// Names, which hold no NUL, each ended by NUL.
 std::string joined(const std::vector<std::string>& names) {
   std::string all;
   for (const std::string& name : names) (all += name) += '\0';
   return all;
 }
 
-std::vector<std::string> split(const std::string& all) {
+// A name a folder can hold: not empty, no "/", not "." or "..".
+bool isEntryName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+bool isFolderPath(std::string_view path) { return path.starts_with('/'); }
+
+// The names, each ended by NUL; what is not so stored is damage.
+std::vector<std::string> split(const std::string& all, const std::string& path) {
   std::vector<std::string> names;
   for (std::size_t start = 0; start < all.size();) {
     const std::size_t end = all.find('\0', start);
+    if (end == std::string::npos || !isEntryName(std::string_view(all).substr(start, end - start))) {
+      throw DatabaseError(SQLITE_CORRUPT, path, "it holds a folder listing that is not whole");
+    }
     names.push_back(all.substr(start, end - start));
     start = end + 1;
   }
   return names;
 }
+
+// Whether a file at path is a symbolic link; the index never goes through one.
+bool isSymbolicLink(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// The inode at path, not following a link; 0 when there is none.
+ino_t inodeAt(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// While a copy of the program makes a damaged index anew, the others that
+// found it damaged wait for it (an advisory lock on a file beside it), so
+// that the index is made anew once and no copy deletes what another made.
+class RebuildLock {
+ public:
+  RebuildLock(const std::string& indexPath, std::chrono::milliseconds limit) {
+    const std::string path = indexPath + "-rebuild";
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_fd < 0) throw DatabaseError(SQLITE_CANTOPEN, indexPath, "it cannot be made anew", errno);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        const int failure = errno;
+        ::close(m_fd);
+        throw DatabaseError(SQLITE_BUSY, indexPath, "another copy of the program is making it anew", failure);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~RebuildLock() { ::close(m_fd); }
+  RebuildLock(const RebuildLock&) = delete;
+  RebuildLock& operator=(const RebuildLock&) = delete;
+
+ private:
+  int m_fd = -1;
+};
 
 // A transaction that is rolled back unless it is committed.
 class Transaction {
@@ -190,13 +246,28 @@ void SongIndex::openOrMakeAnew() {
 SongIndex::~SongIndex() { sqlite3_close(m_db); }
 
 void SongIndex::open() {
-  const int opened = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // A link at the index's place (or its journal's) could lead the index's
+  // writes into any file the user may write.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (isSymbolicLink(m_path + suffix)) {
+      throw DatabaseError(SQLITE_CANTOPEN, m_path, std::string("\"") + m_path + suffix + "\" is a symbolic link");
+    }
+  }
+  m_openedInode = inodeAt(m_path);
+  const int opened =
+      sqlite3_open_v2(m_path.c_str(), &m_db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
   check(m_db, opened, m_path);
   sqlite3_busy_timeout(m_db, static_cast<int>(kBusyTimeout.count()));
   execute(m_db, m_path, "PRAGMA cache_size=-32768");
   if (sqlite3_db_readonly(m_db, "main") == 1) throw DatabaseError(SQLITE_READONLY, m_path, "it is read-only");
+  // Another program's database is found foreign before anything of it changes.
+  const std::int64_t version = integerOf("PRAGMA user_version");
+  if (version != kSchemaVersion && (version != 0 || integerOf("SELECT count(*) FROM sqlite_schema") != 0)) {
+    throw DatabaseError(SQLITE_NOTADB, m_path, "its schema is another");
+  }
   useWriteAheadLog();
-  if (integerOf("PRAGMA user_version") != kSchemaVersion) create();
+  if (version != kSchemaVersion) create();
 }
 
 // Turning a new file to WAL mode needs it alone for a moment, which the
@@ -234,10 +305,16 @@ std::int64_t SongIndex::integerOf(const char* sql) {
 void SongIndex::makeAnew() {
   sqlite3_close(m_db);
   m_db = nullptr;
-  for (const char* suffix : {"", "-wal", "-shm"}) fileSystem().DeleteFile(m_path + suffix);
+  const RebuildLock lock(m_path, kLongestRebuildWait);
+  // Another copy that found the same damage may have made it anew meanwhile.
+  if (inodeAt(m_path) == m_openedInode) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fileSystem().DeleteFile(m_path + suffix);
+  }
   m_rebuilt = true;
   open();
 }
+
+void SongIndex::makeAnewAsDamaged() { makeAnew(); }
 
 template <typename Work>
 auto SongIndex::mending(Work&& work) {
@@ -280,18 +357,25 @@ std::optional<IndexedLibrary> SongIndex::read(const std::string& root) {
     IndexedSong& song = found.songs.emplace_back();
     song.folder = songs.bytes(0);
     song.name = songs.bytes(1);
+    if (!isFolderPath(song.folder) || !isEntryName(song.name)) {
+      throw DatabaseError(SQLITE_CORRUPT, m_path, "it holds a song that lies nowhere");
+    }
     song.song.stamp = stampAt(songs, 2);
     if (!songs.isNull(6)) song.song.encoding = encodingAt(songs.integer(6));
     for (std::size_t i = 0; i < kListedTags.size(); ++i) song.song.values[i] = songs.bytes(7 + static_cast<int>(i));
   }
-  Statement folders(m_db, m_path,
-                    "SELECT path, device, inode, modified, changed, files, subfolders, links FROM folders WHERE library = ? "
-                    "ORDER BY position");
+  Statement folders(
+      m_db, m_path,
+      "SELECT path, device, inode, modified, changed, files, subfolders, links FROM folders WHERE library = ? "
+      "ORDER BY position");
   folders.bind(1, id);
   while (folders.step()) {
     found.folders.push_back({folders.bytes(0), static_cast<dev_t>(folders.integer(1)),
                              static_cast<ino_t>(folders.integer(2)), folders.integer(3), folders.integer(4),
-                             split(folders.bytes(5)), split(folders.bytes(6)), split(folders.bytes(7))});
+                             split(folders.bytes(5), m_path), split(folders.bytes(6), m_path),
+                             split(folders.bytes(7), m_path)});
+    if (!isFolderPath(found.folders.back().path))
+      throw DatabaseError(SQLITE_CORRUPT, m_path, "it holds a folder that lies nowhere");
   }
   Statement skipped(m_db, m_path, "SELECT path, number, description FROM skipped WHERE library = ? ORDER BY position");
   skipped.bind(1, id);
@@ -304,8 +388,9 @@ std::optional<IndexedLibrary> SongIndex::read(const std::string& root) {
 
 void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
   Transaction writing(m_db, m_path, "BEGIN IMMEDIATE");
-  Statement(m_db, m_path, "INSERT OR REPLACE INTO libraries (id, root, scanned) VALUES "
-                          "((SELECT id FROM libraries WHERE root = ?1), ?1, ?2)")
+  Statement(m_db, m_path,
+            "INSERT OR REPLACE INTO libraries (id, root, scanned) VALUES "
+            "((SELECT id FROM libraries WHERE root = ?1), ?1, ?2)")
       .bind(1, root)
       .bind(2, library.scannedNs)
       .run();
@@ -316,8 +401,7 @@ void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
                             "DELETE FROM skipped WHERE library = ?"}) {
     Statement(m_db, m_path, table).bind(1, libraryId).run();
   }
-  Statement song(m_db, m_path,
-                 "INSERT INTO songs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  Statement song(m_db, m_path, "INSERT INTO songs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   for (std::size_t i = 0; i < library.songs.size(); ++i) {
     const IndexedSong& indexed = library.songs[i];
     song.bind(1, libraryId).bind(2, static_cast<std::int64_t>(i)).bind(3, indexed.folder).bind(4, indexed.name);
@@ -342,7 +426,11 @@ void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
   Statement skip(m_db, m_path, "INSERT INTO skipped VALUES (?, ?, ?, ?, ?)");
   for (std::size_t i = 0; i < library.skipped.size(); ++i) {
     const SkippedItem& item = library.skipped[i];
-    skip.bind(1, libraryId).bind(2, static_cast<std::int64_t>(i)).bind(3, item.path).bind(4, item.number).bind(5, item.description);
+    skip.bind(1, libraryId)
+        .bind(2, static_cast<std::int64_t>(i))
+        .bind(3, item.path)
+        .bind(4, item.number)
+        .bind(5, item.description);
     skip.run();
   }
   writing.commit();
@@ -354,7 +442,8 @@ std::unordered_map<std::string, IndexedFindings> SongIndex::findings(const std::
     Statement kept(m_db, m_path, "SELECT size, modified, inode, changed, media, found FROM findings WHERE path = ?");
     std::unordered_map<std::string, IndexedFindings> found;
     for (const std::string& path : songPaths) {
-      if (kept.bind(1, path).step()) found.emplace(path, IndexedFindings{stampAt(kept, 0), kept.bytes(4), kept.bytes(5)});
+      if (kept.bind(1, path).step())
+        found.emplace(path, IndexedFindings{stampAt(kept, 0), kept.bytes(4), kept.bytes(5)});
       kept.reset();
     }
     reading.commit();

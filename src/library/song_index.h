@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -24,7 +26,7 @@ struct IndexedSong {
 
 // What the last complete scan of a song folder found.
 struct IndexedLibrary {
-  std::int64_t scannedNs = 0;     // when that scan began (wall clock)
+  std::int64_t scannedNs = 0;      // when that scan began (wall clock)
   std::vector<IndexedSong> songs;  // in the scan's order
   std::vector<SeenFolder> folders;
   std::vector<SkippedItem> skipped;
@@ -48,19 +50,26 @@ class SongIndex {
  public:
   // How long a copy waits for another that writes.
   static constexpr std::chrono::milliseconds kBusyTimeout{2000};
-  static constexpr int kSchemaVersion = 2;
+  // How long a copy that found the index damaged waits for another that
+  // makes it anew.
+  static constexpr std::chrono::milliseconds kLongestRebuildWait{10000};
+  static constexpr int kSchemaVersion = 3;
 
   // Opens the index at path, creating it and its folder when missing. A
   // file that is no index of this schema (empty, damaged, written by a newer
-  // program) is made anew, and rebuilt() says so. Fails with a RuntimeError
+  // program) is made anew, and rebuilt() says so; a copy of the program that
+  // finds another making it anew waits for that. Fails with a RuntimeError
   // naming the file when the index cannot be used: read-only, locked for
-  // longer than the busy timeout, on a full disk.
+  // longer than the busy timeout, on a full disk, or a symbolic link, which
+  // is never followed.
   explicit SongIndex(const std::string& path);
   ~SongIndex();
   SongIndex(const SongIndex&) = delete;
   SongIndex& operator=(const SongIndex&) = delete;
 
   bool rebuilt() const { return m_rebuilt; }
+  // Makes the index anew: what it holds was found damaged.
+  void makeAnewAsDamaged();
 
   // What the index keeps of the song folder root, or nothing.
   std::optional<IndexedLibrary> load(const std::string& root);
@@ -91,6 +100,7 @@ class SongIndex {
 
   std::string m_path;
   sqlite3* m_db = nullptr;
+  ino_t m_openedInode = 0;  // of the file opened, to tell whether another copy made it anew since
   bool m_rebuilt = false;
 };
 

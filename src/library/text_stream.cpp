@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "common/atomic_file.h"
@@ -15,8 +16,13 @@
 namespace melvo {
 namespace {
 
+// A file may carry any time; one beyond what nanoseconds hold (after the
+// year 2262) is held as the last moment they do.
 std::int64_t nanosecondsOf(const struct timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+  constexpr std::int64_t kPerSecond = 1'000'000'000;
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max() / kPerSecond - 1;
+  const std::int64_t seconds = std::clamp<std::int64_t>(time.tv_sec, -kMost, kMost);
+  return seconds * kPerSecond + time.tv_nsec;
 }
 
 RuntimeError notAFile(const std::string& path) {
@@ -46,6 +52,8 @@ bool TextStream::fill() {
     n = ::read(m_fd.get(), m_buffer.data(), m_buffer.size());
   } while (n < 0 && errno == EINTR);
   if (n < 0) throw errorFromErrno(errno, "Cannot read", m_path);
+  m_bufferAtStart = !m_readAny;
+  m_readAny = true;
   m_pos = 0;
   m_end = static_cast<std::size_t>(n);
   m_eof = n == 0;
@@ -165,6 +173,7 @@ TextStream TextStream::FromText(std::string text, std::string path) {
   stream.m_buffer.assign(text.begin(), text.end());
   stream.m_end = stream.m_buffer.size();
   stream.m_eof = true;
+  stream.m_inMemory = true;
   return stream;
 }
 
@@ -173,6 +182,24 @@ std::string_view TextStream::ReadBlock() {
   const std::string_view block(m_buffer.data() + m_pos, m_end - m_pos);
   m_pos = m_end;
   return block;
+}
+
+std::string TextStream::FromStart(std::size_t maxBytes) {
+  if (m_inMemory) return std::string(m_buffer.data(), std::min(m_end, maxBytes));
+  // A small file came whole with the first read.
+  if (m_bufferAtStart && m_end >= m_openedStamp.size) return std::string(m_buffer.data(), std::min(m_end, maxBytes));
+  std::string bytes;
+  char chunk[kWholeFileReadChunk];
+  while (bytes.size() < maxBytes) {
+    ssize_t n;
+    do {
+      n = ::pread(m_fd.get(), chunk, std::min(sizeof chunk, maxBytes - bytes.size()), static_cast<off_t>(bytes.size()));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) throw errorFromErrno(errno, "Cannot read", m_path);
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  return bytes;
 }
 
 FileMetadata TextStream::Metadata() const { return metadataOf(m_fd.get()); }

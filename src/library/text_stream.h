@@ -53,6 +53,9 @@ class TextStream {
   // The bytes that come next, as far as they are read already (a whole read
   // at the start of the file), without moving on.
   std::string_view Peek();
+  // The file's first maxBytes (all of a smaller file), wherever the stream
+  // stands, without moving it; of a stream over text, its text.
+  std::string FromStart(std::size_t maxBytes);
   // From here on, hands out the rest of the file, UTF-16 in the given byte
   // order, as UTF-8 text, decoding each read as it comes: a header is
   // decoded only as far as it is read.
@@ -81,6 +84,9 @@ class TextStream {
   std::size_t m_pos = 0;
   std::size_t m_end = 0;
   bool m_eof = false;
+  bool m_inMemory = false;  // a stream over text, which m_buffer holds
+  bool m_readAny = false;
+  bool m_bufferAtStart = false;          // m_buffer holds the file from its first byte on
   std::optional<bool> m_utf16BigEndian;  // set while UTF-16 is decoded
   std::string m_undecoded;               // UTF-16 read and not decoded yet
   FileStamp m_openedStamp;

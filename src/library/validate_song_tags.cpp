@@ -36,11 +36,11 @@ ReportedTags readReportedTags(const std::string& songFile) {
     tags.artist = header->tagValue("#ARTIST");
     tags.title = header->tagValue("#TITLE");
     const std::optional<std::string> mp3 = header->findTag("#MP3");
-    std::optional<std::string> audio = mp3 ? std::nullopt : header->findTag("#AUDIO");
+    std::optional<std::string> audio = mp3 ? std::nullopt : header->namedTag("#AUDIO");
     if (audio) tags.media[0] = {"#AUDIO", *audio};
     if (mp3) tags.media[0].second = *mp3;
     for (std::size_t i = 1; i < tags.media.size(); ++i) tags.media[i].second = header->tagValue(tags.media[i].first);
-    tags.encoding = header->encoding();
+    tags.encoding = header->valueEncoding();
   } catch (const RuntimeError& failure) {
     throw failure.prefixed(kLibraryErrorPrefix);
   }

@@ -4,13 +4,13 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMimeData>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -58,10 +58,10 @@ frmFileList::frmFileList(ChildHost& host, ReportOpener openReport)
 
 void frmFileList::connectWork() {
   connect(m_work, &SongListWork::progress, this, &frmFileList::reportStatus);
-  connect(m_model, &SongListModel::dataChanged, this, [this](const QModelIndex&, const QModelIndex&,
-                                                             const QList<int>& roles) {
-    if (roles.contains(Qt::CheckStateRole)) reportStatus();
-  });
+  connect(m_model, &SongListModel::dataChanged, this,
+          [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            if (roles.contains(Qt::CheckStateRole)) reportStatus();
+          });
   // Laid out now, the list repaints with the events that follow instead of
   // lengthening the next slice of the scan.
   connect(m_work, &SongListWork::rowsListed, this, [this] { m_fileList1->doItemsLayout(); });
@@ -275,8 +275,8 @@ void frmFileList::cancelWork() { m_work->cancel(); }
 const std::vector<SkippedItem>& frmFileList::skippedItems() const { return m_work->skippedItems(); }
 
 SongListStatus frmFileList::status() const {
-  SongListStatus status{m_model->rowCount(), m_model->songCount(), m_model->checkedCount(),
-                        m_model->isFiltered(), isScanning(), m_work->skippedItems()};
+  SongListStatus status{m_model->rowCount(),   m_model->songCount(), m_model->checkedCount(),
+                        m_model->isFiltered(), isScanning(),         m_work->skippedItems()};
   status.checking = m_work->isCheckingForChanges();
   status.scanStopped = m_work->scanStopped();
   status.validated = m_work->songsValidated();
@@ -294,17 +294,13 @@ std::optional<QString> frmFileList::setFilter(const QString& text) {
 }
 
 void frmFileList::refreshSong(const std::string& path) {
-  SongTags tags;
-  FileStamp stamp;
+  SeenSong song;
   try {
-    tags = ReadSongTags(path, std::vector<std::string>(kListedTags.begin(), kListedTags.end()), true);
-    stamp = fileSystem().Stamp(path);
+    song = readListedSong(fileSystem().OpenTextFile(path));
   } catch (const std::exception&) {
     return;  // the song was saved; its row keeps the values it showed
   }
-  std::array<std::string, kListedTags.size()> values;
-  std::copy(tags.values.begin(), tags.values.end(), values.begin());
-  m_work->updateSong(path, values, tags.encoding, stamp.modifiedNs);
+  m_work->updateSong(path, song.values, song.encoding, song.stamp.modifiedNs);
 }
 
 void frmFileList::browse() {
@@ -400,14 +396,10 @@ void frmFileList::selectFirstShownRow() {
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-std::vector<SongToCheck> frmFileList::shownSongs() const {
-  std::vector<SongToCheck> songs;
+std::vector<std::string> frmFileList::shownSongs() const {
+  std::vector<std::string> songs;
   songs.reserve(static_cast<std::size_t>(m_model->rowCount()));
-  for (int row = 0; row < m_model->rowCount(); ++row) {
-    const SongRow& song = m_model->rowAt(row);
-    songs.push_back({m_model->songFilePath(row), song.values[SongListModel::Artist], song.values[SongListModel::Title],
-                     song.encoding});
-  }
+  for (int row = 0; row < m_model->rowCount(); ++row) songs.push_back(m_model->songFilePath(row));
   return songs;
 }
 

@@ -87,7 +87,7 @@ class frmFileList : public MdiChild {
   // filter field).
   void selectFirstShownRow();
   // The songs the list shows, in its order, for the library check.
-  std::vector<SongToCheck> shownSongs() const;
+  std::vector<std::string> shownSongs() const;
   // The list as an export writes it.
   ShownSongList shownList() const;
 

@@ -11,10 +11,10 @@
 namespace melvo {
 namespace {
 
-constexpr const char* kCaptions[] = {"FileName", "Path",    "Artist",  "Title",    "Genre",   "Edition", "Language",
-                                     "Year",     "BPM",     "Creator", "Version",  "Encoding", "Modified"};
-constexpr const char* kKeys[] = {"songFileName", "songPath",    "songArtist",  "songTitle",    "songGenre",
-                                 "songEdition",  "songLanguage", "songYear",    "songBpm",      "songCreator",
+constexpr const char* kCaptions[] = {"FileName", "Path", "Artist",  "Title",   "Genre",    "Edition", "Language",
+                                     "Year",     "BPM",  "Creator", "Version", "Encoding", "Modified"};
+constexpr const char* kKeys[] = {"songFileName", "songPath",     "songArtist",  "songTitle", "songGenre",
+                                 "songEdition",  "songLanguage", "songYear",    "songBpm",   "songCreator",
                                  "songVersion",  "songEncoding", "songModified"};
 
 bool isNumeric(int column) { return column == SongListModel::Year || column == SongListModel::Bpm; }
@@ -65,6 +65,12 @@ QString SongRow::text(int column) const {
   if (column == SongListModel::Modified) return modifiedText(modifiedNs);
   if (m_longTexts && !(*m_longTexts)[column].isNull()) return (*m_longTexts)[column];
   return shownText(values[column], valueEncoding(column));
+}
+
+std::string SongRow::wholeText(int column) const {
+  if (column >= kValues) return text(column).toStdString();
+  const std::optional<TextEncoding> encoding = valueEncoding(column);
+  return encoding ? displayText(values[column], *encoding) : displayText(values[column]);
 }
 
 // The file's name and folder are names on the disk, not text of the song.
@@ -286,7 +292,8 @@ void SongListModel::setAllChecked(bool checked) {
 }
 
 int SongListModel::checkedCount() const {
-  return static_cast<int>(std::count_if(m_shown.begin(), m_shown.end(), [this](int row) { return m_rows[row].checked; }));
+  return static_cast<int>(
+      std::count_if(m_shown.begin(), m_shown.end(), [this](int row) { return m_rows[row].checked; }));
 }
 
 void SongListModel::takeRowsOf(SongListModel& fresh) {

@@ -38,6 +38,8 @@ struct SongRow {
   // A value decoded for the screen; one longer than 4,096 characters is cut
   // there and ends in "…".
   QString text(int column) const;
+  // A value decoded whole, for the exports.
+  std::string wholeText(int column) const;
 
  private:
   std::optional<TextEncoding> valueEncoding(int column) const;
@@ -49,9 +51,9 @@ struct SongRow {
 
 // The rows of the song list, kept sorted ascending by the sort column
 // (case-insensitive, locale-aware, numbers in natural order; Year and BPM
-// by their value where it is a number; equal keys in scan order). Rows from a scan wait until flushPending() puts them into the
-// list with one insertion; their sort keys are worked out as they arrive,
-// so that the insertion itself costs little.
+// by their value where it is a number; equal keys in scan order). Rows from a scan wait until flushPending() puts them
+// into the list with one insertion; their sort keys are worked out as they arrive, so that the insertion itself costs
+// little.
 class SongListModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -167,7 +169,7 @@ class SongListModel : public QAbstractTableModel {
   QString m_filterText;
   SongQuery m_query;
   std::vector<SearchText> m_searchTexts;  // by index in m_rows; empty until made
-  std::size_t m_searchedAhead = 0;         // rows whose search texts idle time has made
+  std::size_t m_searchedAhead = 0;        // rows whose search texts idle time has made
   PendingStore m_store{*this};
 };
 

@@ -35,11 +35,14 @@ void SongListWork::setStepHook(std::function<void()> hook) { g_stepHook = std::m
 SongListWork::SongListWork(SongListModel& model, QObject* parent)
     : QObject(parent),
       m_model(model),
-      m_scan(kRowsPerBatch, [this](std::vector<ScannedSong>& batch) { listBatch(batch); },
-             [this](IndexedScanOutcome& outcome) { endScan(outcome); }),
-      m_keeping(1, [](std::vector<bool>&) {}, [this](std::string& problem) { tellIndexProblem(problem); }),
-      m_validation(kBlocksPerBatch, [this](std::vector<SongValidation>& batch) { reportBatch(batch); },
-                   [this](bool&) { endValidation(); }) {}
+      m_scan(
+          kRowsPerBatch, [this](std::vector<ScannedSong>& batch) { listBatch(batch); },
+          [this](IndexedScanOutcome& outcome) { endScan(outcome); }),
+      m_keeping(
+          1, [](std::vector<bool>&) {}, [this](std::string& problem) { tellIndexProblem(problem); }),
+      m_validation(
+          kBlocksPerBatch, [this](std::vector<SongValidation>& batch) { reportBatch(batch); },
+          [this](bool&) { endValidation(); }) {}
 
 SongListWork::~SongListWork() = default;
 
@@ -106,8 +109,9 @@ void SongListWork::endScan(IndexedScanOutcome& outcome) {
   if (outcome.replaces) {
     if (!m_replacement) m_replacement = std::make_unique<SongListModel>();
     m_model.takeRowsOf(*m_replacement);
-    for (const auto& update : m_updates) update(m_model);
   }
+  // Rows the scan read before a song was saved show what it holds now.
+  for (const auto& update : m_updates) update(m_model);
   m_updates.clear();
   m_replacement.reset();
   m_checking = false;
@@ -122,9 +126,8 @@ void SongListWork::endScan(IndexedScanOutcome& outcome) {
 
 void SongListWork::keepInIndex(const std::shared_ptr<ListedLibrary>& listed) {
   try {
-    m_keeping.start([index = songIndexPath(), folder = m_folder, listed](auto&) {
-      return KeepInIndex(index, folder, *listed);
-    });
+    m_keeping.start(
+        [index = songIndexPath(), folder = m_folder, listed](auto&) { return KeepInIndex(index, folder, *listed); });
   } catch (const std::system_error&) {
     // Without a thread the index is not kept: only the next start's speed is lost.
   }

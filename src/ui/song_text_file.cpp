@@ -113,15 +113,15 @@ void refuseUnlessReadBackAsIs(std::string_view text, std::string_view bytes, Tex
                                                  ", the text would be read back as " +
                                                  encodingName(readBack.format.encoding) + " and so differ from it");
   }
-  throw RuntimeError(err::InvalidArgument,
-                     "Saved, the text would read back differently: bytes that " + encodingName(encoding) +
-                         " cannot decode would join into other characters");
+  throw RuntimeError(err::InvalidArgument, "Saved, the text would read back differently: bytes that " +
+                                               encodingName(encoding) +
+                                               " cannot decode would join into other characters");
 }
 
 }  // namespace
 
 SongText decodeSongText(std::string_view bytes) {
-  const TextEncoding encoding = songEncoding(bytes);
+  const TextEncoding encoding = songEncodingOf(bytes).encoding;
   const std::string text = decodeAs(bytes, encoding);
   return {withNewlines(text), {encoding, mostCommonLineEnding(text)}, std::string(bytes)};
 }

@@ -38,7 +38,7 @@ struct SongText {
 };
 
 // Decodes a song file's bytes in the song's one encoding (the one the list
-// and the report use too, see songEncoding); every line break (CR LF, LF,
+// and the report use too, see songEncodingOf); every line break (CR LF, LF,
 // lone CR) becomes "\n" and the most common one is remembered (CR LF when
 // there is none or on a tie).
 SongText decodeSongText(std::string_view bytes);

@@ -18,14 +18,14 @@ using Found = std::map<std::string, std::vector<std::string>>;  // file name: "i
 class IndexedCheckTest : public ::testing::Test {
  protected:
   Found check() {
-    const std::vector<SongToCheck> songs{{dir.at("kept/kept.txt"), "", "", {}},
-                                         {dir.at("edited/edited.txt"), "", "", {}},
-                                         {dir.at("damaged/damaged.txt"), "", "", {}}};
+    const std::vector<std::string> songs{dir.at("kept/kept.txt"), dir.at("edited/edited.txt"),
+                                         dir.at("damaged/damaged.txt")};
     Found found;
     CheckLibrary(songs, {}, index, [&](CheckedSong&& song) {
       stamps[song.path] = song.stamp;
       auto& lines = found[std::filesystem::path(song.path).filename().native()];
-      for (const Finding& f : song.findings) lines.push_back(std::string(problemId(f.problem)) + " " + f.tag + " " + f.detail);
+      for (const Finding& f : song.findings)
+        lines.push_back(std::string(problemId(f.problem)) + " " + f.tag + " " + f.detail);
       return true;
     });
     return found;
@@ -45,15 +45,23 @@ TEST_F(IndexedCheckTest, AnUnchangedSongKeepsItsFindingsWhileItsMediaFilesAreLoo
   const Found first = check();
   EXPECT_EQ(first.at("kept.txt"), std::vector<std::string>{"bpm-invalid #BPM x"});
   // What the index holds of a song that did not change is what the check shows.
-  SongIndex(index).storeFindings(
-      {{dir.at("kept/kept.txt"), packedCheck({stamps[dir.at("kept/kept.txt")], {{"#MP3", "a.mp3"}},
-                                              {{Problem::BpmInvalid, "#BPM", "as kept", {}}}})},
-       {dir.at("damaged/damaged.txt"), {stamps[dir.at("damaged/damaged.txt")], "9:#MP3", "x"}}});
+  SongIndex(index).storeFindings({{dir.at("kept/kept.txt"), packedCheck({stamps[dir.at("kept/kept.txt")],
+                                                                         {{"#MP3", "a.mp3"}},
+                                                                         {{Problem::BpmInvalid, "#BPM", "as kept", {}}},
+                                                                         {"A", "T"}})}});
   std::filesystem::remove(dir.at("kept/a.mp3"));
   dir.write("edited/edited.txt", "#TITLE:T\r\n#ARTIST:A\r\n#BPM:y\r\n#MP3:a.mp3\r\n");
   EXPECT_EQ(check(), (Found{{"kept.txt", {"media-missing #MP3 a.mp3", "bpm-invalid #BPM as kept"}},
                             {"edited.txt", {"bpm-invalid #BPM y"}},
                             {"damaged.txt", {"bpm-invalid #BPM x"}}}));
+
+  // A stored value that does not unpack is damage: the index is made anew,
+  // and every song is read again.
+  SongIndex(index).storeFindings(
+      {{dir.at("damaged/damaged.txt"), {stamps[dir.at("damaged/damaged.txt")], "9:#MP3", "x"}}});
+  EXPECT_EQ(check().at("kept.txt"), (std::vector<std::string>{"media-missing #MP3 a.mp3", "bpm-invalid #BPM x"}));
+  const auto kept = SongIndex(index).findings({dir.at("damaged/damaged.txt")});
+  EXPECT_TRUE(unpackedCheck(kept.at(dir.at("damaged/damaged.txt")))) << "kept anew";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/runtime_error.h"
+#include "library/file_system.h"
 #include "library/song_file_tools.h"
 #include "support/temp_folder.h"
 
@@ -28,8 +29,8 @@ std::string outcome(Call&& call) {
 // Headers made of few characters, so that prefixes, colons, empty lines,
 // every line end and the 255 limit all occur often.
 std::string randomSongText(std::mt19937& random) {
-  static const std::vector<std::string> pieces = {"#", "#A", "#AB", "B", ":", "x", "\r\n", "\n", "\r",
-                                                   std::string(120, 'y')};
+  static const std::vector<std::string> pieces = {"#", "#A",   "#AB", "B",  ":",
+                                                  "x", "\r\n", "\n",  "\r", std::string(120, 'y')};
   std::string text = random() % 8 == 0 ? "\xEF\xBB\xBF" : "";
   const std::size_t count = random() % 24;
   for (std::size_t i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
@@ -67,7 +68,7 @@ TEST(SongHeaderTest, AUtf16HeaderIsReadOnlyAsFarAsItGoes) {
   ASSERT_EQ(::write(ends[1], utf16.data(), utf16.size()), static_cast<ssize_t>(utf16.size()));
   SongHeader header(TextStream(ends[0], "pipe"));
   EXPECT_EQ(header.tagValue("#T"), "x");
-  EXPECT_EQ(header.encoding(), TextEncoding::Utf16LeWithBom);
+  EXPECT_EQ(header.encoding().encoding, TextEncoding::Utf16LeWithBom);
   ::close(ends[1]);
 }
 

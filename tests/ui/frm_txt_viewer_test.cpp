@@ -122,12 +122,12 @@ TEST_F(ViewerTest, TextTheEncodingCannotHoldIsRefusedAndNothingIsWritten) {
   dir.write("songs/latin.txt", "#ARTIST:Caf\xE9\r\n");
   viewer->openSong("latin.txt", dir.at("songs/latin.txt"));
   box->moveCursor(QTextCursor::End);
-  box->insertPlainText(QString::fromUtf8("\u0141"));
+  box->insertPlainText(QString::fromUtf8("\u4E2D"));
   EXPECT_FALSE(viewer->SaveSongText());
   EXPECT_EQ(readFile(dir.at("songs/latin.txt")), "#ARTIST:Caf\xE9\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir.at("songs/latin.txt.20261207140509")));
   ASSERT_NE(messageBox("errorMessage"), nullptr);
-  EXPECT_TRUE(messageBox("errorMessage")->informativeText().contains("U+0141"));
+  EXPECT_TRUE(messageBox("errorMessage")->informativeText().contains("U+4E2D"));
   EXPECT_TRUE(viewer->hasUnsavedEdits()) << "the user's text stays in the viewer";
 }
 

@@ -70,7 +70,7 @@ TEST(SongTextFile, SaveWritesTheBackupFirstAndRefusesUnencodableText) {
   const std::string song = dir.write("song.txt", "#TITLE:Caf\xE9\r\n");
   ASSERT_EQ(::chmod(song.c_str(), 0600), 0);
   const SongText loaded = LoadSongTextFile(song);
-  EXPECT_EQ(loaded.format.encoding, TextEncoding::Windows1252);
+  EXPECT_FALSE(isUtf8(loaded.format.encoding));
 
   EXPECT_THROW(SaveSongTextFile(song, "\u4E2D", loaded.format, moment()), RuntimeError);
   EXPECT_EQ(readFile(song), "#TITLE:Caf\xE9\r\n");

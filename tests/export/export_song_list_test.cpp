@@ -184,9 +184,14 @@ TEST_F(ExportTest, CsvJsonAndPdfSongBookOfTheShownRows) {
   exportList();
   EXPECT_EQ(readFile(dir.at("out/list.csv")),
             "FileName,Path,Artist,Title,Genre,Edition\r\n"
-            "c.txt," + dir.at("songs") + ",Aster,Middle,Pop,[Vol 1]\r\n"
-            "d.txt," + dir.at("songs") + ",Dora,\"Quote \"\"Me\"\", Twice\",,\r\n"
-            "b.txt," + dir.at("songs/sub") + ",Ren\u00E9e,Zulu,,\r\n");
+            "c.txt," +
+                dir.at("songs") +
+                ",Aster,Middle,Pop,[Vol 1]\r\n"
+                "d.txt," +
+                dir.at("songs") +
+                ",Dora,\"Quote \"\"Me\"\", Twice\",,\r\n"
+                "b.txt," +
+                dir.at("songs/sub") + ",Ren\u00E9e,Zulu,,\r\n");
 
   savedFileName = QString::fromStdString(dir.at("out/list.json"));
   exportList();
@@ -200,6 +205,20 @@ TEST_F(ExportTest, CsvJsonAndPdfSongBookOfTheShownRows) {
   EXPECT_NE(json.find("\"fullPath\": \"" + dir.at("songs/sub/b.txt") + "\"}\n]\n"), std::string::npos) << json;
   EXPECT_EQ(json.find("Cartoon"), std::string::npos) << "the filter applies";
 
+  // A cell a spreadsheet would run is written as text, and values go whole.
+  const std::string title(5003, 't');
+  writeSong("songs/e.txt", "#ARTIST:=cmd|' /C calc'!A0\r\n#TITLE:" + title + "\r\n#GENRE:" + std::string("x\0y", 3));
+  list().setSongFolder(dir.at("songs/"));
+  waitForWork();
+  savedFileName = QString::fromStdString(dir.at("out/list.csv"));
+  exportList();
+  EXPECT_NE(readFile(dir.at("out/list.csv"))
+                .find("e.txt," + dir.at("songs") + ",'=cmd|' /C calc'!A0," + title + ",x\uFFFDy,\r\n"),
+            std::string::npos);
+  savedFileName = QString::fromStdString(dir.at("out/list.json"));
+  exportList();
+  EXPECT_NE(readFile(dir.at("out/list.json")).find("\"title\": \"" + title + "\""), std::string::npos);
+
   savedFileName = QString::fromStdString(dir.at("out/book.pdf"));
   exportList();
   const std::string pdf = readFile(dir.at("out/book.pdf"));
@@ -207,7 +226,7 @@ TEST_F(ExportTest, CsvJsonAndPdfSongBookOfTheShownRows) {
   if (std::system("command -v pdftotext > /dev/null") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
   ASSERT_EQ(std::system(("pdftotext -layout " + dir.at("out/book.pdf") + " " + dir.at("out/book.txt")).c_str()), 0);
   const std::string text = readFile(dir.at("out/book.txt"));
-  for (const char* seen : {"songs", "Song book", "3 songs", "\f", "Aster", "Middle", "Dora",
+  for (const char* seen : {"songs", "Song book", "4 songs", "\f", "Aster", "Middle", "Dora",
                            "Quote \"Me\", Twice (German, 1985)", "Ren\u00E9e", "Zulu"}) {
     EXPECT_NE(text.find(seen), std::string::npos) << seen << " in\n" << text;
   }

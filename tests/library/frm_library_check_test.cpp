@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -176,6 +177,10 @@ TEST_F(LibraryCheckTest, EveryKindOfProblemIsFoundInTheShownSongsWithTagsByTheir
   EXPECT_EQ(cell(check, "case.txt", FindingsModel::Song, Qt::ToolTipRole), "case.txt");
   EXPECT_EQ(cell(check, "tagless.txt", FindingsModel::Song), "tagless.txt");
   EXPECT_EQ(cell(check, "one.txt", FindingsModel::Detail, Qt::ToolTipRole), QString::fromStdString(dup2));
+  const QTreeView& table = *check.findChild<QTreeView*>("lvwFindings");
+  EXPECT_GE(table.header()->sectionSize(FindingsModel::ProblemColumn),
+            table.fontMetrics().horizontalAdvance(QString::fromUtf8(problemSentence(Problem::MediaCase))))
+      << "the longest sentence is not cut";
 }
 
 TEST_F(LibraryCheckTest, FixSelectedMendsOnlyWhatItIsAboutAndTheWindowThenShowsWhatCheckAgainShows) {
@@ -189,10 +194,12 @@ TEST_F(LibraryCheckTest, FixSelectedMendsOnlyWhatItIsAboutAndTheWindowThenShowsW
   const std::string untouched = readFile(dir.at("songs/mixed/mixed.txt"));
   frmLibraryCheck& check = checkWithCtrlK();
   check.localTime = [] { return test::localTimeAt(); };
-  // Rewritten with the same size and time: no longer what the check read.
+  // Replaced with the same size and time: no longer what the check read.
   const std::string changed = dir.at("songs/changed/changed.txt");
   const auto time = std::filesystem::last_write_time(changed);
-  dir.write("songs/changed/changed.tmp", "#TITLE:Changed on disk\r\n#ENCODING:cp1252\r\n" + kFine.substr(0, 15));
+  std::string edited = readFile(changed);
+  edited.replace(7, 7, "Edited!");
+  dir.write("songs/changed/changed.tmp", edited);
   std::filesystem::rename(dir.at("songs/changed/changed.tmp"), changed);
   std::filesystem::last_write_time(changed, time);
   check.findChild<QTreeView*>("lvwFindings")->selectAll();
@@ -239,7 +246,7 @@ TEST_F(LibraryCheckTest, FixSelectedMendsOnlyWhatItIsAboutAndTheWindowThenShowsW
     EXPECT_FALSE(std::filesystem::exists(dir.at("songs/" + std::string(guessed) + ".20261207140509"))) << "skipped";
   }
   EXPECT_FALSE(std::filesystem::exists(dir.at("songs/refused/refused.txt.20261207140509")));
-  EXPECT_EQ(readFile(changed).substr(0, 22), "#TITLE:Changed on disk");
+  EXPECT_EQ(readFile(changed), edited);
   EXPECT_TRUE(status(check).startsWith("Fixed 6 songs; 2 could not be fixed")) << status(check).toStdString();
   const Seen left = seen(check);
   EXPECT_TRUE(left.contains({"refused.txt", "encoding-bom", "",

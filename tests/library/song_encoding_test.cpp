@@ -30,9 +30,10 @@ class ShownRows : public SongRowStore {
   void setSubItem(RowHandle row, int index, const std::string& text) override {
     if (index == 2 || index == 3) rows[row][index - 2] = encodings[row] ? displayText(text, *encodings[row]) : text;
   }
-  std::array<std::string, 2> shown(const std::string& name) const {
-    return rows.at(static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin()));
+  std::size_t index(const std::string& name) const {
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
   }
+  std::array<std::string, 2> shown(const std::string& name) const { return rows.at(index(name)); }
   std::vector<std::string> names;
   std::vector<std::array<std::string, 2>> rows;  // artist, title as shown
   std::vector<std::optional<TextEncoding>> encodings;
@@ -62,6 +63,7 @@ TEST(SongEncoding, TheListTheReportAndTheViewerShowEachSongInItsOneEncoding) {
     }
     const SongText loaded = decodeSongText(song.bytes);
     EXPECT_NE(loaded.text.find(song.artist), std::string::npos) << loaded.text;
+    EXPECT_EQ(rows.encodings[rows.index(song.name)], loaded.format.encoding) << "the list and the viewer agree";
     EXPECT_EQ(encodeSongText(loaded.text, loaded.format), song.bytes) << "decoded and encoded again";
   }
 }

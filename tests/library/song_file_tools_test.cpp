@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <string>
 
 #include "common/runtime_error.h"
+#include "library/file_system.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -121,8 +123,18 @@ TEST_F(GetTagValueTest, AnUnreadableFileFailsWithPermissionDenied) {
 
 TEST_F(GetTagValueTest, HeaderLinesLongerThanOneReadAreWhole) {
   const std::string longTitle(10000, 't');
-  const std::string song = dir.write("long.txt", "#COMMENT:" + std::string(5000, 'c') + "\r\n#TITLE:" + longTitle + "\r\n");
+  const std::string song =
+      dir.write("long.txt", "#COMMENT:" + std::string(5000, 'c') + "\r\n#TITLE:" + longTitle + "\r\n");
   EXPECT_EQ(GetTagValue(song, "#TITLE"), longTitle);
+}
+
+TEST_F(GetTagValueTest, TheListedColumnsBeyondTheFirstFourTakeTagsByTheirWholeNameInAnyCase) {
+  const std::string song = dir.write("song.txt",
+                                     "#ARTISTS:Prefix\r\n#title:lower\r\n#YEARS:9\r\n#language:German\r\n"
+                                     "#Year:1999\r\n#bpm:120\r\n#CREATORX:no\r\n#VERSION:1.0.0\r\n\r\n");
+  const SeenSong listed = readListedSong(fileSystem().OpenTextFile(song));
+  EXPECT_EQ(listed.values,
+            (std::array<std::string, kListedTags.size()>{"Prefix", "", "", "", "German", "1999", "120", "", "1.0.0"}));
 }
 
 TEST(MediaFileExistsTest, CountsOnlyAFileBesideTheSongNamedWithoutSeparators) {

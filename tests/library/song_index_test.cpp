@@ -5,11 +5,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "common/path_text.h"
+#include "common/runtime_error.h"
 #include "library/indexed_scan.h"
 #include "support/hostile_library.h"
 #include "support/temp_folder.h"
@@ -84,8 +85,9 @@ class SongIndexTest : public ::testing::Test {
     Listed full;
     {
       test::Unprivileged nobody;
-      full.outcome = RunIndexedScan({lib, ScanKind::Full, nullptr, "", {}},
-                                    [&](IndexedSong&& song, RowSource) { full.songs.push_back(song); }, [] { return true; });
+      full.outcome = RunIndexedScan(
+          {lib, ScanKind::Full, nullptr, "", {}}, [&](IndexedSong&& song, RowSource) { full.songs.push_back(song); },
+          [] { return true; });
     }
     // The first row that differs, as the rows of the deep tree are long.
     const std::vector<std::string> rows = described(seen.songs), expected = described(full.songs);
@@ -117,6 +119,20 @@ TEST_F(SongIndexTest, AfterEveryKindOfChangeTheListIsExactlyWhatAFullScanGives) 
   dir.write("target/becomes-a-file/inside.txt", "#TITLE:Inside\r\n");
   dir.makeFolder("lib/links");
   fs::create_directory_symlink(dir.at("target/becomes-a-file"), dir.at("lib/links/link.txt"));
+  // Chains of links that reach their folders one by one, but not in one
+  // path: lib/far/near counts more links than the system follows.
+  dir.makeFolder("far/inside");
+  dir.makeFolder("near");
+  dir.makeFolder("chains");
+  for (const char* chain : {"far", "near"}) {
+    fs::create_directory_symlink(dir.at(chain), dir.at(std::string("chains/") + chain + "0"));
+    for (int i = 1; i <= 24; ++i) {
+      fs::create_directory_symlink(dir.at(std::string("chains/") + chain + std::to_string(i - 1)),
+                                   dir.at(std::string("chains/") + chain + std::to_string(i)));
+    }
+  }
+  fs::create_directory_symlink(dir.at("chains/far24"), dir.at("lib/far"));
+  fs::create_directory_symlink(dir.at("chains/near20"), dir.at("far/near"));
 
   // What a scan read is trusted once the clock has moved on from it.
   std::this_thread::sleep_for(2100ms);
@@ -169,8 +185,15 @@ TEST_F(SongIndexTest, AnIndexThatIsMissingDamagedOrOfANewerSchemaIsMadeAnewWitho
       {"missing", [&] { fs::remove(index); }},
       {"empty", [&] { fs::resize_file(index, 0); }},
       {"truncated", [&] { fs::resize_file(index, fs::file_size(index) / 2); }},
-      {"corrupt", [&] { std::ofstream(index, std::ios::in | std::ios::binary).write(std::string(8192, 'x').data(), 8192); }},
-      {"of a newer schema", [&] { runSql(index, "PRAGMA user_version = " + std::to_string(SongIndex::kSchemaVersion + 1)); }},
+      {"corrupt",
+       [&] { std::ofstream(index, std::ios::in | std::ios::binary).write(std::string(8192, 'x').data(), 8192); }},
+      {"of a newer schema",
+       [&] { runSql(index, "PRAGMA user_version = " + std::to_string(SongIndex::kSchemaVersion + 1)); }},
+      {"a listing without its last NUL", [&] { runSql(index, "UPDATE folders SET files = CAST('a.txt' AS BLOB)"); }},
+      {"a listing that climbs out",
+       [&] { runSql(index, "UPDATE folders SET subfolders = CAST('..' AS BLOB) || x'00'"); }},
+      {"a scan time at the start of time",
+       [&] { runSql(index, "UPDATE libraries SET scanned = -9223372036854775807 - 1"); }},
   };
   for (const auto& [damage, doIt] : damages) {
     SCOPED_TRACE(damage);
@@ -204,6 +227,13 @@ TEST_F(UnwritableIndexTest, ReadOnly) {
   scanWithIndex();
   ::chmod(index.c_str(), 0444);
   expectListedAndTold("read-only");
+}
+
+TEST_F(UnwritableIndexTest, ASymbolicLinkAtItsPlaceIsNeverFollowed) {
+  const std::string other = dir.write("other.db", "another program's data");
+  fs::create_symlink(other, index);
+  expectListedAndTold("symbolic link");
+  EXPECT_EQ(test::readFile(other), "another program's data");
 }
 
 TEST_F(UnwritableIndexTest, LockedByAnotherProgramForLongerThanTheBusyTimeout) {
@@ -247,6 +277,30 @@ TEST_F(UnwritableIndexTest, OnAFullDisk) {
   EXPECT_EQ(scanWithIndex().outcome.indexProblem, "");
   EXPECT_EQ(scanWithIndex().fromIndex, 202u);
   ::umount2(cache.c_str(), MNT_DETACH);
+}
+
+TEST_F(SongIndexTest, CopiesThatFindItDamagedAtOnceWaitForTheOneThatMakesItAnew) {
+  song("a.txt", "A");
+  dir.write("cache/song-index.sqlite3", std::string(65536, 'x'));
+  std::vector<pid_t> copies;
+  for (int i = 0; i < 6; ++i) {
+    if (const pid_t copy = ::fork(); copy != 0) {
+      copies.push_back(copy);
+      continue;
+    }
+    try {
+      SongIndex(index).load(lib);
+      ::_exit(0);
+    } catch (const RuntimeError& failure) {
+      std::fprintf(stderr, "copy: %s\n", failure.description().c_str());
+      ::_exit(1);
+    }
+  }
+  for (const pid_t copy : copies) {
+    int status = 0;
+    ::waitpid(copy, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy could not use the index";
+  }
 }
 
 TEST_F(SongIndexTest, TwoCopiesOfTheProgramUseOneIndexAtOnce) {

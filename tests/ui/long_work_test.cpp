@@ -4,7 +4,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "library/frm_response.h"
 #include "settings/ini_file.h"
@@ -60,6 +62,21 @@ TEST_F(LongWorkTest, AScanShowsItsProgressAndEscStopsItKeepingItsRows) {
   waitForWork();
   EXPECT_EQ(list().model().rowCount(), 5) << "nothing of a stopped scan comes later";
   EXPECT_LE(gate.steps(), 6) << "the scan went on after it was stopped";
+}
+
+TEST_F(LongWorkTest, ASongSavedWhileAScanRunsShowsWhatItHoldsOnceTheScanEnds) {
+  test::Gate& gate = holdAtStep(5);
+  list().findChild<QAction*>("mnuScanFully")->trigger();
+  // The scan has read the song, and its row has not reached the list yet.
+  while (!gate.reached()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  writeSong("songs/12.txt", "#ARTIST:Saved");
+  list().refreshSong(dir.at("songs/12.txt"));
+  gate.open();
+  waitForWork();
+  const SongListModel& model = list().model();
+  const std::optional<int> row = model.placeOf(dir.at("songs/12.txt"));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(model.rowAt(*row).values[SongListModel::Artist], "Saved");
 }
 
 TEST_F(LongWorkTest, AStartFromTheIndexListsEveryRowAtOnceAndThenChecksForChanges) {

@@ -1,14 +1,16 @@
 // The song header reader: a song file made of the fuzzer's bytes (a UTF-16
 // one when they start with its byte-order mark), read for
 // every tag of the system and a fuzzed one, must give what a plain reading
-// of the header rules gives, errors included. The scan's reader, which keeps
-// one file open for several tags, must give the same.
+// of the header rules gives, errors included, by the older rule and by the
+// whole name. The scan's reader, which keeps one file open for several
+// tags, must give the same, and decide the same encoding as the bytes do.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +118,23 @@ Outcome expectedTagValue(const std::vector<std::string_view>& header, std::strin
   return {};
 }
 
+// By its whole name: the first header line whose text before its first ":"
+// is the tag, letter case aside, gives the text after that ":".
+std::optional<std::string> expectedNamedTag(const std::vector<std::string_view>& header, const std::string& tag) {
+  const auto lower = [](std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return folded;
+  };
+  for (const std::string_view line : header) {
+    const std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos && lower(line.substr(0, colon)) == lower(tag)) {
+      return std::string(line.substr(colon + 1));
+    }
+  }
+  return std::nullopt;
+}
+
 Outcome actualTagValue(const std::string& songFile, const std::string& tag) {
   try {
     return {GetTagValue(songFile, tag)};
@@ -183,7 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string what = "tag \"" + escaped(tag) + "\"";
     expectSame(actualTagValue(songFile, tag), expected, what);
     expectSame(valueFromOpenHeader(openHeader, tag), expected, what + " through one open header");
+    if (openHeader.namedTag(tag) != expectedNamedTag(header, tag)) fail(what + " by its whole name");
   }
+  if (openHeader.encoding() != songEncodingOf(file)) fail("the file's encoding differs from its bytes'");
   // A missing file reads like an empty one: nothing, unless the name is too long.
   expectSame(actualTagValue(missingFile, fuzzedName), expectedTagValue({}, fuzzedName), "missing file");
   return 0;

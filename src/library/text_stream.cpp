@@ -29,9 +29,9 @@ RuntimeError notAFile(const std::string& path) {
   return RuntimeError(err::PathFileAccess, "Cannot open \"" + path + "\": not a file");
 }
 
-// Big enough for a whole song header in one read, small enough that the
-// lyrics after it are seldom read.
-constexpr std::size_t kReadChunk = 4096;
+// Big enough for most whole songs in one read: where the header does not
+// decide a song's encoding, the whole file does, and it is at hand then.
+constexpr std::size_t kReadChunk = 16 << 10;
 constexpr std::size_t kWholeFileReadChunk = 64 << 10;
 
 }  // namespace

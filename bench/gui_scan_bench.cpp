@@ -52,8 +52,8 @@ namespace {
 using melvo::bench::BenchWindow;
 using melvo::bench::waitWhileScanning;
 using Clock = std::chrono::steady_clock;
-using melvo::bench::printFigure;
 using melvo::frmLibraryCheck;
+using melvo::bench::printFigure;
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -121,9 +121,9 @@ double measureScan(BenchWindow& window, const std::string& library, int songs) {
   }
   const std::string size = std::to_string(songs) + " songs";
   const int rows = window.list().model().rowCount();
-  printFigure("window scan, last row shown, " + size + (rows == songs ? "" : " (ROW COUNT DIFFERS)") +
-                  " (vs core scan)",
-              listed, "ms", core);
+  printFigure(
+      "window scan, last row shown, " + size + (rows == songs ? "" : " (ROW COUNT DIFFERS)") + " (vs core scan)",
+      listed, "ms", core);
   printFigure("window scan, ended, " + size + " (vs core scan)", scan, "ms", core);
   printFigure("longest event-loop gap in the window scans, " + size, longestGap, "ms");
   return core;
@@ -213,8 +213,7 @@ void measureFilter(BenchWindow& window, int songs) {
   // over and over.
   keystroke([&] { field->setText(QStringLiteral("a ").repeated(16383) + QLatin1Char('a')); });
   keystroke([&] { field->backspace(); });
-  printFigure("filter paste of 32767 characters and a keystroke, " + size + " (longest)", longest, "ms",
-              typedLongest);
+  printFigure("filter paste of 32767 characters and a keystroke, " + size + " (longest)", longest, "ms", typedLongest);
   field->clear();
 }
 

@@ -109,9 +109,9 @@ void measureCore(const std::string& library, int songs) {
   const std::string size = std::to_string(songs) + " songs";
   const auto run = [&](melvo::ScanKind kind, std::shared_ptr<melvo::ListedLibrary> listed, const std::string& index) {
     const auto start = Clock::now();
-    melvo::IndexedScanOutcome outcome =
-        melvo::RunIndexedScan({library, kind, std::move(listed), index, {}}, [](melvo::IndexedSong&&, melvo::RowSource) {},
-                              [] { return true; });
+    melvo::IndexedScanOutcome outcome = melvo::RunIndexedScan(
+        {library, kind, std::move(listed), index, {}}, [](melvo::IndexedSong&&, melvo::RowSource) {},
+        [] { return true; });
     if (outcome.keep) melvo::KeepInIndex(index, library, *outcome.listed);
     return std::make_pair(millisecondsSince(start), outcome.listed);
   };

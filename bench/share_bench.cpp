@@ -117,8 +117,8 @@ void measureWindow(const std::string& scratch, const std::string& library, const
     window.list().validateTags();
     while (window.list().isValidating()) QApplication::processEvents();
   });
-  melvo::bench::printFigure("Validate # Tags through the share, " + size + " (vs one song at a time)", validation,
-                            "ms", validateOneAtATime(paths));
+  melvo::bench::printFigure("Validate # Tags through the share, " + size + " (vs one song at a time)", validation, "ms",
+                            validateOneAtATime(paths));
   melvo::frmLibraryCheck& check = *window.frame().libraryCheck();
   const double checked = milliseconds([&] {
     check.check(window.list().shownSongs());

@@ -23,7 +23,15 @@ constexpr Int32 kInt32Max = std::numeric_limits<Int32>::max();
 constexpr Int32 kSizeLimit = Int32{1} << 30;
 
 enum class Op {
-  ChunkSize, TheString, Append, AppendByVal, Insert, InsertByVal, Remove, Find, HeapMinimize,
+  ChunkSize,
+  TheString,
+  Append,
+  AppendByVal,
+  Insert,
+  InsertByVal,
+  Remove,
+  Find,
+  HeapMinimize,
   kMaxValue = HeapMinimize  // for FuzzedDataProvider::ConsumeEnum
 };
 
@@ -35,8 +43,8 @@ struct Step {
 };
 
 struct Outcome {
-  int error = 0;     // the error number, 0 when the step succeeds
-  Int32 found = 0;   // Find's result
+  int error = 0;    // the error number, 0 when the step succeeds
+  Int32 found = 0;  // Find's result
 };
 
 std::string asciiLower(std::string text) {
@@ -50,15 +58,22 @@ class Model {
  public:
   Outcome run(const Step& step) {
     switch (step.op) {
-      case Op::ChunkSize: return setChunkSize(step.index);
-      case Op::TheString: return setText(step.text);
+      case Op::ChunkSize:
+        return setChunkSize(step.index);
+      case Op::TheString:
+        return setText(step.text);
       case Op::Append:
-      case Op::AppendByVal: return insert(static_cast<Int32>(m_text.size()), step.text);
+      case Op::AppendByVal:
+        return insert(static_cast<Int32>(m_text.size()), step.text);
       case Op::Insert:
-      case Op::InsertByVal: return insert(step.index, step.text);
-      case Op::Remove: return remove(step.index, step.count);
-      case Op::Find: return find(step.text, step.index, step.count);
-      case Op::HeapMinimize: return heapMinimize();
+      case Op::InsertByVal:
+        return insert(step.index, step.text);
+      case Op::Remove:
+        return remove(step.index, step.count);
+      case Op::Find:
+        return find(step.text, step.index, step.count);
+      case Op::HeapMinimize:
+        return heapMinimize();
     }
     return {};
   }
@@ -103,7 +118,8 @@ class Model {
     if (compare != 0 && compare != 1) return {err::InvalidArgument};
     const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
     if (from > m_text.size()) return {};
-    const std::size_t hit = compare == 0 ? m_text.find(needle, from) : asciiLower(m_text).find(asciiLower(needle), from);
+    const std::size_t hit =
+        compare == 0 ? m_text.find(needle, from) : asciiLower(m_text).find(asciiLower(needle), from);
     return {0, hit == std::string::npos ? 0 : static_cast<Int32>(hit + 1)};
   }
 
@@ -125,15 +141,32 @@ class Model {
 Outcome runOnBuilder(const Step& step, cStringBuilder& builder) {
   try {
     switch (step.op) {
-      case Op::ChunkSize: builder.ChunkSize(step.index); break;
-      case Op::TheString: builder.TheString(step.text); break;
-      case Op::Append: builder.Append(step.text); break;
-      case Op::AppendByVal: builder.AppendByVal(step.text); break;
-      case Op::Insert: builder.Insert(step.index, step.text); break;
-      case Op::InsertByVal: builder.InsertByVal(step.index, step.text); break;
-      case Op::Remove: builder.Remove(step.index, step.count); break;
-      case Op::Find: return {0, builder.Find(step.text, step.index, step.count)};
-      case Op::HeapMinimize: builder.HeapMinimize(); break;
+      case Op::ChunkSize:
+        builder.ChunkSize(step.index);
+        break;
+      case Op::TheString:
+        builder.TheString(step.text);
+        break;
+      case Op::Append:
+        builder.Append(step.text);
+        break;
+      case Op::AppendByVal:
+        builder.AppendByVal(step.text);
+        break;
+      case Op::Insert:
+        builder.Insert(step.index, step.text);
+        break;
+      case Op::InsertByVal:
+        builder.InsertByVal(step.index, step.text);
+        break;
+      case Op::Remove:
+        builder.Remove(step.index, step.count);
+        break;
+      case Op::Find:
+        return {0, builder.Find(step.text, step.index, step.count)};
+      case Op::HeapMinimize:
+        builder.HeapMinimize();
+        break;
     }
   } catch (const RuntimeError& failure) {
     return {failure.number()};
@@ -144,18 +177,24 @@ Outcome runOnBuilder(const Step& step, cStringBuilder& builder) {
 // Mostly near the text's ends, sometimes the extremes of the type.
 Int32 fuzzedIndex(FuzzedDataProvider& input, std::size_t textLength) {
   switch (input.ConsumeIntegralInRange<int>(0, 9)) {
-    case 0: return kInt32Min;
-    case 1: return kInt32Max;
-    default: return input.ConsumeIntegralInRange<Int32>(-2, static_cast<Int32>(textLength) + 2);
+    case 0:
+      return kInt32Min;
+    case 1:
+      return kInt32Max;
+    default:
+      return input.ConsumeIntegralInRange<Int32>(-2, static_cast<Int32>(textLength) + 2);
   }
 }
 
 // Small sizes, so that texts stay short; the limits only to see them refused.
 Int32 fuzzedChunkSize(FuzzedDataProvider& input) {
   switch (input.ConsumeIntegralInRange<int>(0, 9)) {
-    case 0: return input.PickValueInArray({kInt32Min, Int32{-1}, Int32{0}});
-    case 1: return input.PickValueInArray({kSizeLimit, kInt32Max});
-    default: return input.ConsumeIntegralInRange<Int32>(1, 64);
+    case 0:
+      return input.PickValueInArray({kInt32Min, Int32{-1}, Int32{0}});
+    case 1:
+      return input.PickValueInArray({kSizeLimit, kInt32Max});
+    default:
+      return input.ConsumeIntegralInRange<Int32>(1, 64);
   }
 }
 
@@ -182,10 +221,14 @@ Step nextStep(FuzzedDataProvider& input, const std::string& text) {
   Step step;
   step.op = input.ConsumeEnum<Op>();
   switch (step.op) {
-    case Op::ChunkSize: step.index = fuzzedChunkSize(input); break;
+    case Op::ChunkSize:
+      step.index = fuzzedChunkSize(input);
+      break;
     case Op::TheString:
     case Op::Append:
-    case Op::AppendByVal: step.text = input.ConsumeRandomLengthString(40); break;
+    case Op::AppendByVal:
+      step.text = input.ConsumeRandomLengthString(40);
+      break;
     case Op::Insert:
     case Op::InsertByVal:
       step.index = fuzzedIndex(input, text.size());
@@ -200,14 +243,15 @@ Step nextStep(FuzzedDataProvider& input, const std::string& text) {
       step.index = fuzzedIndex(input, text.size());
       step.count = fuzzedCompareMode(input);
       break;
-    case Op::HeapMinimize: break;
+    case Op::HeapMinimize:
+      break;
   }
   return step;
 }
 
 std::string describe(const Step& step, std::size_t number) {
-  static const char* const kNames[] = {"ChunkSize", "TheString", "Append", "AppendByVal", "Insert",
-                                       "InsertByVal", "Remove", "Find", "HeapMinimize"};
+  static const char* const kNames[] = {"ChunkSize",   "TheString", "Append", "AppendByVal", "Insert",
+                                       "InsertByVal", "Remove",    "Find",   "HeapMinimize"};
   return "step " + std::to_string(number) + ": " + kNames[static_cast<int>(step.op)] + "(\"" + escaped(step.text) +
          "\", " + std::to_string(step.index) + ", " + std::to_string(step.count) + ")";
 }
@@ -224,9 +268,9 @@ const char* difference(const cStringBuilder& builder, const Model& model) {
 void expectSameState(const cStringBuilder& builder, const Model& model, const Step& step, std::size_t number) {
   const char* property = difference(builder, model);
   if (property == nullptr) return;
-  fail(describe(step, number) + ": " + property + " differs: text \"" + escaped(builder.ToString()) +
-       "\", Length " + std::to_string(builder.Length()) + ", Capacity " + std::to_string(builder.Capacity()) +
-       ", ChunkSize " + std::to_string(builder.ChunkSize()) + "; expected \"" + escaped(model.text()) + "\", " +
+  fail(describe(step, number) + ": " + property + " differs: text \"" + escaped(builder.ToString()) + "\", Length " +
+       std::to_string(builder.Length()) + ", Capacity " + std::to_string(builder.Capacity()) + ", ChunkSize " +
+       std::to_string(builder.ChunkSize()) + "; expected \"" + escaped(model.text()) + "\", " +
        std::to_string(model.text().size()) + ", " + std::to_string(model.capacity()) + ", " +
        std::to_string(model.chunkSize()));
 }

@@ -42,7 +42,8 @@ std::string jsonString(std::string_view text) {
 
 }  // namespace
 
-std::string BuildSongListCsv(const std::vector<std::string>& captions, const std::vector<std::vector<std::string>>& rows) {
+std::string BuildSongListCsv(const std::vector<std::string>& captions,
+                             const std::vector<std::vector<std::string>>& rows) {
   const auto record = [](const std::vector<std::string>& fields) {
     return csvRecord(std::vector<std::string_view>(fields.begin(), fields.end()));
   };

@@ -10,7 +10,8 @@ namespace melvo {
 
 // CSV (RFC 4180, UTF-8 without a byte-order mark, CR LF): the captions as
 // the header, then a record a row.
-std::string BuildSongListCsv(const std::vector<std::string>& captions, const std::vector<std::vector<std::string>>& rows);
+std::string BuildSongListCsv(const std::vector<std::string>& captions,
+                             const std::vector<std::vector<std::string>>& rows);
 
 // JSON: an array with an object a row, the keys given to its values in
 // their order.

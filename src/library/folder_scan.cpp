@@ -137,8 +137,8 @@ bool FolderScan::enter(std::shared_ptr<const FolderListing> listing, PendingFold
 void FolderScan::noteSeen(const FolderListing& listing) {
   if (!m_seen) return;
   const OpenedFolder& folder = *listing.folder;
-  m_seen->push_back({folder.path(), folder.device(), folder.inode(), folder.modifiedNs(), folder.changedNs(), listing.files,
-                     listing.subFolders, listing.links});
+  m_seen->push_back({folder.path(), folder.device(), folder.inode(), folder.modifiedNs(), folder.changedNs(),
+                     listing.files, listing.subFolders, listing.links});
 }
 
 // Reads the listed tags of one song before its row is added, so a song that

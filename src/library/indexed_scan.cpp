@@ -94,9 +94,8 @@ IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListS
     // many requests under way.
     ReadAheadOptions readAhead = request.readAhead;
     if (cache) readAhead.workers *= 2;
-    scanned.skipped = BuildFileList(request.folder, rows, goOn, readAhead, cache ? &*cache : nullptr,
-                                    &scanned.folders)
-                          .skipped;
+    scanned.skipped =
+        BuildFileList(request.folder, rows, goOn, readAhead, cache ? &*cache : nullptr, &scanned.folders).skipped;
     rows.handOver();
   } catch (...) {
     outcome.failure = std::current_exception();

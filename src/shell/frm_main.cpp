@@ -328,9 +328,9 @@ void frmMain::exportListedSongs(frmFileList& list) {
   const std::optional<QString> written = ExportSongListToHtml(this, m_services, list.shownList());
   if (!written) return;
   const int songs = list.model().rowCount();
-  statusBar()->showMessage(songs == 1 ? tr("Exported 1 song to %1").arg(*written)
-                                      : tr("Exported %1 songs to %2").arg(songs).arg(*written),
-                           kExportMessageMs);
+  statusBar()->showMessage(
+      songs == 1 ? tr("Exported 1 song to %1").arg(*written) : tr("Exported %1 songs to %2").arg(songs).arg(*written),
+      kExportMessageMs);
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* window) {

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QToolButton>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include "shell/window_system/error_message.h"
 

@@ -97,8 +97,8 @@ void SongListColumns::saveSoon() {
 
 void SongListColumns::save() {
   for (int column = 0; column < SongRow::kColumns; ++column) {
-    const std::string value = std::to_string(m_header.visualIndex(column)) + "," + formatSingle(m_widthTwips[column]) + "," +
-                              (m_header.isSectionHidden(column) ? "0" : "1");
+    const std::string value = std::to_string(m_header.visualIndex(column)) + "," + formatSingle(m_widthTwips[column]) +
+                              "," + (m_header.isSectionHidden(column) ? "0" : "1");
     m_settings.write(kColumnsSection, keyOf(m_model, column), value);
   }
 }

@@ -73,10 +73,10 @@ SearchText makeSearchText(const std::array<std::string, kSongFields>& fields) {
 }
 
 bool SongQuery::Term::operator==(const Term& other) const {
-  const bool sameRange = range.has_value() == other.range.has_value() &&
-                         (!range || (range->low == other.range->low && range->high == other.range->high &&
-                                     range->lowIncluded == other.range->lowIncluded &&
-                                     range->highIncluded == other.range->highIncluded));
+  const bool sameRange =
+      range.has_value() == other.range.has_value() &&
+      (!range || (range->low == other.range->low && range->high == other.range->high &&
+                  range->lowIncluded == other.range->lowIncluded && range->highIncluded == other.range->highIncluded));
   return field == other.field && folded == other.folded && excluded == other.excluded && sameRange;
 }
 
@@ -118,9 +118,8 @@ void SongQuery::addTerm(std::string_view token) {
   }
   const std::size_t colon = token.find(':');
   const std::string_view name = colon == std::string_view::npos ? std::string_view() : token.substr(0, colon);
-  const bool named = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalpha(static_cast<unsigned char>(c));
-  });
+  const bool named = !name.empty() && std::all_of(name.begin(), name.end(),
+                                                  [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
   if (named) {
     term.field = fieldNamed(name);
     if (!term.field) {
@@ -139,7 +138,8 @@ void SongQuery::addTerm(std::string_view token) {
       low = numberIn(std::string_view(value).substr(0, dots));
       high = numberIn(std::string_view(value).substr(dots + 2));
       if (low && high) term.range = Range{*low, *high, true, true};
-    } else if (const std::optional<double> bound = numberIn(std::string_view(value).substr(std::min(sign, value.size())))) {
+    } else if (const std::optional<double> bound =
+                   numberIn(std::string_view(value).substr(std::min(sign, value.size())))) {
       const std::string_view op = std::string_view(value).substr(0, std::min(sign, value.size()));
       const double inf = HUGE_VAL;
       if (op == ">=") term.range = Range{*bound, inf, true, false};
@@ -148,8 +148,8 @@ void SongQuery::addTerm(std::string_view token) {
       if (op == "<") term.range = Range{-inf, *bound, false, false};
     }
     if (!term.range) {
-      m_error = "\"" + value + "\" is no range of numbers: write " + std::string(kFieldNames[static_cast<int>(*term.field)]) +
-                ":1980..1989, :>=2000 or :<100.";
+      m_error = "\"" + value + "\" is no range of numbers: write " +
+                std::string(kFieldNames[static_cast<int>(*term.field)]) + ":1980..1989, :>=2000 or :<100.";
       return;
     }
   } else {

@@ -86,8 +86,12 @@ TEST(TextCodec, EncodingRefusesWhatWindows1252CannotHold) {
 
 TEST(TextCodec, DisplayTextDecodesOnlyWhatNeedsIt) {
   EXPECT_EQ(displayText("plain"), "plain");
-  EXPECT_EQ(displayText("Ren\xE9" "e"), "Ren\u00E9e");
-  EXPECT_EQ(displayText("Ren\xC3\xA9" "e"), "Ren\u00E9e");
+  EXPECT_EQ(displayText("Ren\xE9"
+                        "e"),
+            "Ren\u00E9e");
+  EXPECT_EQ(displayText("Ren\xC3\xA9"
+                        "e"),
+            "Ren\u00E9e");
   // A value of a UTF-16 song is decoded text already: a lone surrogate's
   // two bytes stay two characters.
   const std::string lone = decodeAs(std::string("\xFF\xFEx\0\0\xD8", 6), TextEncoding::Utf16LeWithBom);

@@ -19,9 +19,7 @@ std::string rowLine(const std::string& a, const std::string& t, const std::strin
          e + "&nbsp;</td></tr>\r\n";
 }
 
-TEST(SongListHtml, EmptyListIsTheFrameAloneWithoutAFinalLineBreak) {
-  EXPECT_EQ(BuildSongListHtml({}), kHead + kTail);
-}
+TEST(SongListHtml, EmptyListIsTheFrameAloneWithoutAFinalLineBreak) { EXPECT_EQ(BuildSongListHtml({}), kHead + kTail); }
 
 TEST(SongListHtml, EachRowIsOneLineInListOrder) {
   EXPECT_EQ(BuildSongListHtml({{"A", "T", "G", "E"}}),
@@ -40,12 +38,11 @@ TEST(SongListHtml, ValuesFromUtf8AndWindows1252FilesComeOutAsUtf8) {
 }
 
 TEST(SongListHtml, MarkupCharactersInValuesAreEscaped) {
-  const std::string document =
-      BuildSongListHtml({{"Tom & Jerry", "<script>alert(1)</script>", "\"Rock\"", "&nbsp;"}});
-  EXPECT_EQ(document, kHead +
-                          rowLine("Tom &amp; Jerry", "&lt;script&gt;alert(1)&lt;/script&gt;", "&quot;Rock&quot;",
-                                  "&amp;nbsp;") +
-                          kTail);
+  const std::string document = BuildSongListHtml({{"Tom & Jerry", "<script>alert(1)</script>", "\"Rock\"", "&nbsp;"}});
+  EXPECT_EQ(document,
+            kHead +
+                rowLine("Tom &amp; Jerry", "&lt;script&gt;alert(1)&lt;/script&gt;", "&quot;Rock&quot;", "&amp;nbsp;") +
+                kTail);
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST(IniFile, WritingTheValueTheFileHoldsWritesNothing) {
   TempFolder dir;
   const std::string ini = dir.at("melvos.ini");
   WriteIniValue(ini, "Position", "FileWidth", "9300");
-  struct stat first {}, after {};
+  struct stat first {
+  }, after{};
   ::stat(ini.c_str(), &first);
   for (int i = 0; i < 3; ++i) WriteIniValue(ini, "Position", "FileWidth", "9300");
   ::stat(ini.c_str(), &after);

@@ -159,7 +159,8 @@ std::optional<std::string> leakOptionsForNobody(const VirtualDesktop& desktop) {
   const char* options = std::getenv("LSAN_OPTIONS");
   const std::string_view key = "suppressions=";
   if (options == nullptr || !std::string_view(options).starts_with(key)) return std::nullopt;
-  const std::string copy = (std::filesystem::path(desktop.cacheHome()).parent_path() / "leak-suppressions.supp").native();
+  const std::string copy =
+      (std::filesystem::path(desktop.cacheHome()).parent_path() / "leak-suppressions.supp").native();
   std::filesystem::copy_file(std::string_view(options).substr(key.size()), copy,
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::others_read |

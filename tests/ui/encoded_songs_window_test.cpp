@@ -48,7 +48,8 @@ TEST_F(EncodedSongsWindowTest, EveryWindowShowsEachSongInItsEncodingAndSavesItUn
     EXPECT_NE(page.find("&nbsp;" + song->artist + "&nbsp;"), std::string::npos);
 
     viewer->openSong(QString::fromStdString(name), model.songFilePath(row));
-    EXPECT_TRUE(viewer->findChild<QPlainTextEdit*>("txtBox")->toPlainText().contains(QString::fromStdString(song->artist)));
+    EXPECT_TRUE(
+        viewer->findChild<QPlainTextEdit*>("txtBox")->toPlainText().contains(QString::fromStdString(song->artist)));
     ASSERT_TRUE(viewer->SaveSongText());
     EXPECT_TRUE(test::readFile(model.songFilePath(row)) == song->bytes) << "an unedited save changed the file";
   }

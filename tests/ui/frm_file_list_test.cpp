@@ -282,7 +282,8 @@ TEST_F(SongListTest, MissingFolderIsReportedAndTheListStaysUsable) {
 }
 
 TEST_F(SongListTest, F5ShowsWhatChangedAndKeepsTheChecksTheCurrentRowAndTheFilter) {
-  for (const char* name : {"a", "b", "c", "d"}) writeSong("songs/" + std::string(name) + ".txt", "#ARTIST:Band " + std::string(name));
+  for (const char* name : {"a", "b", "c", "d"})
+    writeSong("songs/" + std::string(name) + ".txt", "#ARTIST:Band " + std::string(name));
   writeSong("songs/other.txt", "#ARTIST:Other");
   startIn(dir.at("songs/"));
   check(1);
@@ -307,7 +308,8 @@ TEST_F(SongListTest, AnIndexThatCannotBeUsedIsToldOnceAndTheSongsAreReadFromThei
   ::setenv("XDG_CACHE_HOME", dir.at("unusable").c_str(), 1);  // a file: no index can be made below it
   startIn(dir.at("songs/"));
   ASSERT_EQ(messageBoxCount("errorMessage"), 1);
-  EXPECT_EQ(messageBox("errorMessage")->text(), "The song index cannot be used, so the songs are read from their files.");
+  EXPECT_EQ(messageBox("errorMessage")->text(),
+            "The song index cannot be used, so the songs are read from their files.");
   trigger("mnuRescan");
   EXPECT_EQ(messageBoxCount("errorMessage"), 1);
   EXPECT_EQ(column(SongListModel::Artist), QStringList({"A"}));

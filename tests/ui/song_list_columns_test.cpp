@@ -55,10 +55,12 @@ TEST_F(SongListColumnsTest, TheHeaderMenuShowsColumnsThatSortByNumberAndAreRemem
   clickHeader(SongListModel::Bpm);
   EXPECT_EQ(column(SongListModel::Bpm), QStringList({"99.5", "100", "120,5", "fast"}));
   EXPECT_EQ(column(SongListModel::Encoding), QStringList({"UTF-8", "UTF-8", "UTF-8", "UTF-8"}));
-  EXPECT_TRUE(column(SongListModel::Modified)[0].contains(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"))));
+  EXPECT_TRUE(column(SongListModel::Modified)[0].contains(
+      QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"))));
 
   header().moveSection(header().visualIndex(SongListModel::Year), 1);
-  ASSERT_TRUE(waitUntil([&] { return setting("Columns", "songYear") == "1,1440,1"; })) << setting("Columns", "songYear");
+  ASSERT_TRUE(waitUntil([&] { return setting("Columns", "songYear") == "1,1440,1"; }))
+      << setting("Columns", "songYear");
   EXPECT_EQ(setting("Columns", "songPath"), "2,1440,1");
   frame.reset();
   start();

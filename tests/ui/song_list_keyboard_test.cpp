@@ -30,7 +30,9 @@ namespace {
 class SongListWorkTest : public test::WindowTest {
  protected:
   void SetUp() override {
-    writeSong("songs/a.txt", "#ARTIST:Ren\xC3\xA9" "e Duvallon\r\n#TITLE:Caf\xC3\xA9 Lumi\xC3\xA8re\r\n#GENRE:Chanson");
+    writeSong("songs/a.txt",
+              "#ARTIST:Ren\xC3\xA9"
+              "e Duvallon\r\n#TITLE:Caf\xC3\xA9 Lumi\xC3\xA8re\r\n#GENRE:Chanson");
     writeSong("songs/b.txt", "#ARTIST:Juniper Vale\r\n#TITLE:Glass Orchard\r\n#GENRE:Pop");
     writeSong("songs/sub/c.txt", "#ARTIST:Hollow Comet\r\n#TITLE:Satellite Heart\r\n#GENRE:Rock");
     WriteIniValue(iniPath, "Folders", "LastSongFolder", dir.at("songs/"));
@@ -64,7 +66,9 @@ TEST_F(SongListWorkTest, TypedWordsFilterTheRowsIgnoringCaseAndAccentsUntilEscCl
   EXPECT_EQ(status(), "1 of 3 songs");
 
   // The filter stays for a new folder and lets its arriving rows through.
-  writeSong("other/d.txt", "#ARTIST:Ren\xC3\xA9" "e Again\r\n#TITLE:Caf\xC3\xA9 Noir");
+  writeSong("other/d.txt",
+            "#ARTIST:Ren\xC3\xA9"
+            "e Again\r\n#TITLE:Caf\xC3\xA9 Noir");
   writeSong("other/e.txt", "#ARTIST:Nobody\r\n#TITLE:Else");
   list().setSongFolder(dir.at("other/"));
   waitForWork();
@@ -92,8 +96,7 @@ TEST_F(SongListWorkTest, SelectAllValidationAndExportTakeTheShownRowsOnly) {
   const std::string page = test::readFile(dir.at("list.html"));
   EXPECT_NE(page.find("Juniper Vale"), std::string::npos);
   EXPECT_EQ(page.find("Hollow Comet"), std::string::npos) << "a hidden checked row is not exported";
-  EXPECT_EQ(frame->statusBar()->currentMessage(),
-            QString::fromStdString("Exported 1 song to " + dir.at("list.html")));
+  EXPECT_EQ(frame->statusBar()->currentMessage(), QString::fromStdString("Exported 1 song to " + dir.at("list.html")));
 
   filter().setFocus();
   QTest::keyClick(&filter(), Qt::Key_Escape);

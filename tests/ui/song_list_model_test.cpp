@@ -78,10 +78,14 @@ TEST(SongListModel, SelectAllChecksOnlyTheListedRowsAndANewListStartsTheIdleKeys
 
 TEST(SongListModel, DecodedTextsAreShownAndBytesKept) {
   SongListModel model;
-  addSong(model, "caf\xE9.txt", "Ren\xE9" "e");
+  addSong(model, "caf\xE9.txt",
+          "Ren\xE9"
+          "e");
   model.flushPending();
   EXPECT_EQ(model.rowAt(0).text(SongListModel::Artist), QString::fromUtf8("Ren\u00E9e"));
-  EXPECT_EQ(model.rowAt(0).values[SongListModel::Artist], "Ren\xE9" "e");
+  EXPECT_EQ(model.rowAt(0).values[SongListModel::Artist],
+            "Ren\xE9"
+            "e");
   EXPECT_EQ(model.songFilePath(0), "/songs/caf\xE9.txt");
   EXPECT_EQ(model.data(model.index(0, SongListModel::FileName), Qt::DisplayRole).toString(),
             QString::fromUtf8("caf\u00E9.txt"));

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "fuzz_check.h"
 #include "settings/ini_file.h"
 #include "settings/ini_text.h"

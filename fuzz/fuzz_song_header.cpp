@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "fuzz_check.h"
 #include "library/file_system.h"
 #include "library/song_file_tools.h"

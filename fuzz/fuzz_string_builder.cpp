@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "export/string_builder.h"
 #include "fuzz_check.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/runtime_error.h"
 #include "common/text_codec.h"
+#include "core/base/runtime_error.h"
 #include "fuzz_check.h"
 
 namespace melvo::fuzz {

@@ -11,10 +11,10 @@
 #include <charconv>
 #include <random>
 
-#include "common/file_descriptor.h"
 #include "common/path_anchor.h"
 #include "common/path_text.h"
-#include "common/runtime_error.h"
+#include "core/base/file_descriptor.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 namespace {

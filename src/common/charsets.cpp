@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "common/ascii.h"
+#include "core/base/ascii.h"
 
 namespace melvo {
 namespace {

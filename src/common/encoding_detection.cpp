@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "common/ascii.h"
 #include "common/text_codec.h"
+#include "core/base/ascii.h"
 
 namespace melvo {
 namespace {

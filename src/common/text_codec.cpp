@@ -7,7 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/ascii.h"
+#include "core/base/ascii.h"
 
 namespace melvo {
 namespace {

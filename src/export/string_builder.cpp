@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/ascii.h"
-#include "common/runtime_error.h"
+#include "core/base/ascii.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 namespace {

@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "common/atomic_file.h"
-#include "common/file_descriptor.h"
 #include "common/path_anchor.h"
 #include "common/path_text.h"
-#include "common/runtime_error.h"
+#include "core/base/file_descriptor.h"
+#include "core/base/runtime_error.h"
 #include "library/opened_folder.h"
 
 namespace melvo {

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/file_system.h"
 #include "library/opened_folder.h"
 #include "library/scan_read_ahead.h"

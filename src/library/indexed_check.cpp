@@ -3,7 +3,7 @@
 #include <charconv>
 #include <memory>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/index_cache.h"
 
 namespace melvo {

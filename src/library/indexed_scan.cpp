@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/index_cache.h"
 #include "library/opened_folder.h"
 

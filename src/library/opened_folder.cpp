@@ -11,7 +11,7 @@
 
 #include "common/path_anchor.h"
 #include "common/path_text.h"
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 namespace {

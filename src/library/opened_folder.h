@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/file_descriptor.h"
+#include "core/base/file_descriptor.h"
 #include "library/text_stream.h"
 
 namespace melvo {

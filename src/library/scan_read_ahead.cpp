@@ -10,8 +10,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "common/ascii.h"
 #include "common/path_anchor.h"
+#include "core/base/ascii.h"
 #include "library/file_system.h"
 #include "library/song_file_tools.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/charsets.h"
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/folder_scan.h"
 #include "library/opened_folder.h"
 #include "library/scan_cache.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/file_system.h"
 #include "library/song_header.h"
 

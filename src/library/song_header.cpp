@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "common/ascii.h"
 #include "common/encoding_detection.h"
-#include "common/runtime_error.h"
 #include "common/text_codec.h"
+#include "core/base/ascii.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 namespace {

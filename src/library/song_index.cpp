@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "common/path_text.h"
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/file_system.h"
 
 namespace melvo {

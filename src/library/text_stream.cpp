@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "common/atomic_file.h"
-#include "common/runtime_error.h"
 #include "common/text_codec.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 namespace {

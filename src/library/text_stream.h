@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
-#include "common/file_descriptor.h"
+#include "core/base/file_descriptor.h"
 
 struct stat;
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/runtime_error.h"
 #include "common/text_codec.h"
+#include "core/base/runtime_error.h"
 #include "export/string_builder.h"
 #include "library/ordered_reads.h"
 #include "library/song_file_tools.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/folder_scan.h"
 
 namespace melvo {

@@ -1,6 +1,6 @@
 #include "settings/ini_file.h"
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/file_system.h"
 #include "settings/ini_text.h"
 

@@ -1,7 +1,7 @@
 #include "settings/ini_location.h"
 
 #include "common/path_text.h"
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/file_system.h"
 
 namespace melvo {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/ascii.h"
+#include "core/base/ascii.h"
 
 namespace melvo {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 

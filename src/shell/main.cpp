@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "settings/ini_location.h"
 #include "settings/settings_store.h"
 #include "shell/desktop_services.h"

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/ascii.h"
 #include "common/text_folding.h"
+#include "core/base/ascii.h"
 
 namespace melvo {
 namespace {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 #include "support/write_faults.h"

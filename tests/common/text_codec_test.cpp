@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 namespace {

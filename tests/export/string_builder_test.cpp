@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "support/error_number.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/song_file_tools.h"
 #include "library/song_header.h"
 #include "support/deep_tree.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/file_system.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "common/path_text.h"
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/indexed_scan.h"
 #include "support/hostile_library.h"
 #include "support/temp_folder.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "support/error_number.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

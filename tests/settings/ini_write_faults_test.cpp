@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "settings/ini_file.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

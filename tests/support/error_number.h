@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo::test {
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "support/unprivileged.h"
 
 namespace melvo::test {

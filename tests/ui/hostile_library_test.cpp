@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "library/frm_response.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"

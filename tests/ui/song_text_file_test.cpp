@@ -12,7 +12,7 @@
 #include <set>
 #include <tuple>
 
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 #include "support/deep_tree.h"
 #include "support/temp_folder.h"
 #include "support/test_time.h"

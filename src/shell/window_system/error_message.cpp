@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "common/runtime_error.h"
 #include "common/text_codec.h"
+#include "core/base/runtime_error.h"
 
 namespace melvo {
 

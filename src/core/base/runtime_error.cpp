@@ -1,4 +1,4 @@
-#include "common/runtime_error.h"
+#include "core/base/runtime_error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/base/runtime_error.h"
-#include "export/string_builder.h"
+#include "core/text/string_builder.h"
 #include "fuzz_check.h"
 
 namespace melvo::fuzz {

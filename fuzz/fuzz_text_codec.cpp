@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/text_codec.h"
 #include "core/base/runtime_error.h"
+#include "core/text/text_codec.h"
 #include "fuzz_check.h"
 
 namespace melvo::fuzz {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/path_text.h"
-#include "common/text_codec.h"
+#include "core/text/text_codec.h"
 #include "export/song_book.h"
 #include "export/song_book_pdf.h"
 #include "export/song_list_html.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "common/text_folding.h"
+#include "core/text/text_folding.h"
 
 namespace melvo {
 namespace {

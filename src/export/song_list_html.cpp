@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/text_codec.h"
-#include "export/string_builder.h"
+#include "core/text/string_builder.h"
+#include "core/text/text_codec.h"
 
 namespace melvo {
 namespace {

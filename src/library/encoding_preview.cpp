@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/text_codec.h"
+#include "core/text/text_codec.h"
 #include "library/file_system.h"
 #include "library/song_header.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/charsets.h"
+#include "core/text/charsets.h"
 
 namespace melvo {
 

@@ -1,7 +1,7 @@
 #include "library/findings_csv.h"
 
 #include "common/path_text.h"
-#include "common/text_codec.h"
+#include "core/text/text_codec.h"
 #include "export/csv_text.h"
 
 namespace melvo {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/path_text.h"
-#include "common/text_codec.h"
+#include "core/text/text_codec.h"
 
 namespace melvo {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/charsets.h"
+#include "core/text/charsets.h"
 #include "library/text_stream.h"
 
 namespace melvo {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "common/text_codec.h"
-#include "common/text_folding.h"
+#include "core/text/text_codec.h"
+#include "core/text/text_folding.h"
 #include "library/ordered_reads.h"
 
 namespace melvo {

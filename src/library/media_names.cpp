@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "common/path_text.h"
-#include "common/text_codec.h"
-#include "common/text_folding.h"
 #include "core/base/runtime_error.h"
+#include "core/text/text_codec.h"
+#include "core/text/text_folding.h"
 #include "library/opened_folder.h"
 
 namespace melvo {

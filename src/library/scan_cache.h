@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/charsets.h"
+#include "core/text/charsets.h"
 #include "library/folder_scan.h"
 #include "library/opened_folder.h"
 #include "library/text_stream.h"

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/charsets.h"
 #include "core/base/runtime_error.h"
+#include "core/text/charsets.h"
 #include "library/folder_scan.h"
 #include "library/opened_folder.h"
 #include "library/scan_cache.h"

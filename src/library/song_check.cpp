@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "common/path_text.h"
-#include "common/text_codec.h"
 #include "core/base/runtime_error.h"
+#include "core/text/text_codec.h"
 #include "library/file_system.h"
 #include "library/song_header.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/text_codec.h"
 #include "core/base/runtime_error.h"
+#include "core/text/text_codec.h"
 #include "library/file_system.h"
 #include "library/song_header.h"
 #include "ui/song_text_file.h"

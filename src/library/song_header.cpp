@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "common/encoding_detection.h"
-#include "common/text_codec.h"
 #include "core/base/ascii.h"
 #include "core/base/runtime_error.h"
+#include "core/text/encoding_detection.h"
+#include "core/text/text_codec.h"
 
 namespace melvo {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/charsets.h"
+#include "core/text/charsets.h"
 #include "library/text_stream.h"
 
 namespace melvo {

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "common/atomic_file.h"
-#include "common/text_codec.h"
 #include "core/base/runtime_error.h"
+#include "core/text/text_codec.h"
 
 namespace melvo {
 namespace {

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/text_codec.h"
 #include "core/base/runtime_error.h"
-#include "export/string_builder.h"
+#include "core/text/string_builder.h"
+#include "core/text/text_codec.h"
 #include "library/ordered_reads.h"
 #include "library/song_file_tools.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "common/number_text.h"
+#include "core/text/number_text.h"
 #include "settings/settings_store.h"
 #include "shell/window_system/placement.h"
 #include "shell/window_system/twips.h"

@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "common/number_text.h"
 #include "common/path_text.h"
+#include "core/text/number_text.h"
 #include "library/file_system.h"
 #include "library/song_file_tools.h"
 #include "library/validation_report.h"

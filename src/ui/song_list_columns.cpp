@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "common/number_text.h"
+#include "core/text/number_text.h"
 #include "settings/settings_store.h"
 #include "shell/window_system/twips.h"
 #include "ui/song_list_model.h"

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "common/path_text.h"
-#include "common/text_codec.h"
+#include "core/text/text_codec.h"
 
 namespace melvo {
 namespace {

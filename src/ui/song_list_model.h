@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/charsets.h"
+#include "core/text/charsets.h"
 #include "library/folder_scan.h"
 #include "ui/song_query.h"
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/text_folding.h"
 #include "core/base/ascii.h"
+#include "core/text/text_folding.h"
 
 namespace melvo {
 namespace {

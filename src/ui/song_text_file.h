@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "common/text_codec.h"
+#include "core/text/text_codec.h"
 
 namespace melvo {
 

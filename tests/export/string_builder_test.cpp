@@ -1,4 +1,4 @@
-#include "export/string_builder.h"
+#include "core/text/string_builder.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

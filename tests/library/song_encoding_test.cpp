@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "common/text_codec.h"
+#include "core/text/text_codec.h"
 #include "library/folder_scan.h"
 #include "library/song_file_tools.h"
 #include "library/validate_song_tags.h"

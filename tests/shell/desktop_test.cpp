@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "common/number_text.h"
+#include "core/text/number_text.h"
 #include "settings/ini_file.h"
 #include "support/temp_folder.h"
 #include "support/virtual_desktop.h"

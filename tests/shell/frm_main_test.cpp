@@ -7,7 +7,7 @@
 #include <QToolBar>
 #include <filesystem>
 
-#include "common/number_text.h"
+#include "core/text/number_text.h"
 #include "library/frm_response.h"
 #include "settings/ini_file.h"
 #include "shell/window_system/twips.h"

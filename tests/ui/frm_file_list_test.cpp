@@ -16,7 +16,7 @@
 #include <QTreeView>
 #include <filesystem>
 
-#include "common/number_text.h"
+#include "core/text/number_text.h"
 #include "library/frm_response.h"
 #include "library/scan_read_ahead.h"
 #include "settings/ini_file.h"

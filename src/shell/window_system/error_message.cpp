@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "common/text_codec.h"
 #include "core/base/runtime_error.h"
+#include "core/text/text_codec.h"
 
 namespace melvo {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/charsets.h"
+#include "core/text/charsets.h"
 
 namespace melvo {
 

@@ -1,4 +1,4 @@
-#include "common/text_folding.h"
+#include "core/text/text_folding.h"
 
 #include <utf8proc.h>
 

@@ -1,12 +1,12 @@
-#include "common/encoding_detection.h"
+#include "core/text/encoding_detection.h"
 
 #include <uchardet/uchardet.h>
 
 #include <memory>
 #include <string>
 
-#include "common/text_codec.h"
 #include "core/base/ascii.h"
+#include "core/text/text_codec.h"
 
 namespace melvo {
 namespace {

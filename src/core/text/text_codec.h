@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/charsets.h"
+#include "core/text/charsets.h"
 
 namespace melvo {
 

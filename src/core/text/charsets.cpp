@@ -1,4 +1,4 @@
-#include "common/charsets.h"
+#include "core/text/charsets.h"
 
 #include <iconv.h>
 

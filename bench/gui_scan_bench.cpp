@@ -35,9 +35,9 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "core/files/file_system.h"
 #include "export/export_song_list.h"
 #include "figure_table.h"
-#include "library/file_system.h"
 #include "library/folder_scan.h"
 #include "library/frm_library_check.h"
 #include "shell/frm_main.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench_window.h"
-#include "common/path_text.h"
+#include "core/files/path_text.h"
 #include "figure_table.h"
 #include "library/indexed_scan.h"
 #include "library/song_index.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/base/runtime_error.h"
+#include "core/files/file_system.h"
 #include "fuzz_check.h"
-#include "library/file_system.h"
 #include "library/song_file_tools.h"
 #include "library/song_header.h"
 #include "support/temp_folder.h"

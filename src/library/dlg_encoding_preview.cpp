@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/path_text.h"
+#include "core/files/path_text.h"
 #include "shell/window_system/error_message.h"
 
 namespace melvo {

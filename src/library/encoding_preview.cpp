@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/files/file_system.h"
 #include "core/text/text_codec.h"
-#include "library/file_system.h"
 #include "library/song_header.h"
 
 namespace melvo {

@@ -1,6 +1,6 @@
 #include "library/findings_csv.h"
 
-#include "common/path_text.h"
+#include "core/files/path_text.h"
 #include "core/text/text_codec.h"
 #include "export/csv_text.h"
 

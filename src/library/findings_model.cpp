@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/path_text.h"
+#include "core/files/path_text.h"
 #include "core/text/text_codec.h"
 
 namespace melvo {

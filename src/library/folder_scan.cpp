@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/base/runtime_error.h"
-#include "library/file_system.h"
-#include "library/opened_folder.h"
+#include "core/files/file_system.h"
+#include "core/files/opened_folder.h"
 #include "library/scan_read_ahead.h"
 #include "library/song_file_tools.h"
 

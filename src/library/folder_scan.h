@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/text_stream.h"
 #include "core/text/charsets.h"
-#include "library/text_stream.h"
 
 namespace melvo {
 

@@ -18,9 +18,9 @@
 #include <map>
 #include <system_error>
 
-#include "common/path_text.h"
+#include "core/files/file_system.h"
+#include "core/files/path_text.h"
 #include "library/dlg_encoding_preview.h"
-#include "library/file_system.h"
 #include "library/findings_csv.h"
 #include "library/findings_model.h"
 #include "library/indexed_check.h"

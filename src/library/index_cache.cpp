@@ -4,7 +4,7 @@
 #include <chrono>
 #include <limits>
 
-#include "common/path_text.h"
+#include "core/files/path_text.h"
 
 namespace melvo {
 namespace {

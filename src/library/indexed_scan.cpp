@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "core/base/runtime_error.h"
+#include "core/files/opened_folder.h"
 #include "library/index_cache.h"
-#include "library/opened_folder.h"
 
 namespace melvo {
 namespace {

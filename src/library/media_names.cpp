@@ -4,11 +4,11 @@
 #include <cctype>
 #include <optional>
 
-#include "common/path_text.h"
 #include "core/base/runtime_error.h"
+#include "core/files/opened_folder.h"
+#include "core/files/path_text.h"
 #include "core/text/text_codec.h"
 #include "core/text/text_folding.h"
-#include "library/opened_folder.h"
 
 namespace melvo {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "library/opened_folder.h"
+#include "core/files/opened_folder.h"
 
 namespace melvo {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/files/opened_folder.h"
+#include "core/files/text_stream.h"
 #include "core/text/charsets.h"
 #include "library/folder_scan.h"
-#include "library/opened_folder.h"
-#include "library/text_stream.h"
 
 namespace melvo {
 

@@ -10,9 +10,9 @@
 #include <iterator>
 #include <system_error>
 
-#include "common/path_anchor.h"
 #include "core/base/ascii.h"
-#include "library/file_system.h"
+#include "core/files/file_system.h"
+#include "core/files/path_anchor.h"
 #include "library/song_file_tools.h"
 
 namespace melvo {

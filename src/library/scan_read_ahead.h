@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/base/runtime_error.h"
+#include "core/files/opened_folder.h"
 #include "core/text/charsets.h"
 #include "library/folder_scan.h"
-#include "library/opened_folder.h"
 #include "library/scan_cache.h"
 
 namespace melvo {

@@ -4,10 +4,10 @@
 #include <array>
 #include <optional>
 
-#include "common/path_text.h"
 #include "core/base/runtime_error.h"
+#include "core/files/file_system.h"
+#include "core/files/path_text.h"
 #include "core/text/text_codec.h"
-#include "library/file_system.h"
 #include "library/song_header.h"
 
 namespace melvo {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/text_stream.h"
 #include "library/media_names.h"
 #include "library/song_header.h"
-#include "library/text_stream.h"
 
 namespace melvo {
 

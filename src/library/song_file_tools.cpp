@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/base/runtime_error.h"
-#include "library/file_system.h"
+#include "core/files/file_system.h"
 #include "library/song_header.h"
 
 namespace melvo {

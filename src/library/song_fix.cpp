@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/base/runtime_error.h"
+#include "core/files/file_system.h"
 #include "core/text/text_codec.h"
-#include "library/file_system.h"
 #include "library/song_header.h"
 #include "ui/song_text_file.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/text_stream.h"
 #include "core/text/charsets.h"
-#include "library/text_stream.h"
 
 namespace melvo {
 

@@ -1,7 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "core/base/runtime_error.h"
-#include "library/file_system.h"
+#include "core/files/file_system.h"
 #include "settings/ini_text.h"
 
 namespace melvo {

@@ -1,8 +1,8 @@
 #include "settings/ini_location.h"
 
-#include "common/path_text.h"
 #include "core/base/runtime_error.h"
-#include "library/file_system.h"
+#include "core/files/file_system.h"
+#include "core/files/path_text.h"
 
 namespace melvo {
 namespace {

@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "common/path_text.h"
+#include "core/files/file_system.h"
+#include "core/files/path_text.h"
 #include "core/text/number_text.h"
-#include "library/file_system.h"
 #include "library/song_file_tools.h"
 #include "library/validation_report.h"
 #include "settings/ini_text.h"

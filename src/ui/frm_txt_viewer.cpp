@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <ctime>
 
-#include "common/path_text.h"
+#include "core/files/path_text.h"
 #include "shell/window_system/error_message.h"
 #include "shell/window_system/twips.h"
 #include "ui/song_text_edit.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "common/path_text.h"
+#include "core/files/path_text.h"
 #include "core/text/text_codec.h"
 
 namespace melvo {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/base/runtime_error.h"
-#include "library/file_system.h"
+#include "core/files/file_system.h"
 #include "library/song_header.h"
 
 namespace melvo {

@@ -1,4 +1,4 @@
-#include "common/atomic_file.h"
+#include "core/files/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

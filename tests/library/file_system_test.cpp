@@ -1,4 +1,4 @@
-#include "library/file_system.h"
+#include "core/files/file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

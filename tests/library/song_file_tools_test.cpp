@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/base/runtime_error.h"
-#include "library/file_system.h"
+#include "core/files/file_system.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "library/file_system.h"
+#include "core/files/file_system.h"
 #include "support/temp_folder.h"
 #include "support/test_time.h"
 

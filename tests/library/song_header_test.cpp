@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/base/runtime_error.h"
-#include "library/file_system.h"
+#include "core/files/file_system.h"
 #include "library/song_file_tools.h"
 #include "support/temp_folder.h"
 

@@ -16,8 +16,8 @@
 #include <functional>
 #include <thread>
 
-#include "common/path_text.h"
 #include "core/base/runtime_error.h"
+#include "core/files/path_text.h"
 #include "library/indexed_scan.h"
 #include "support/hostile_library.h"
 #include "support/temp_folder.h"

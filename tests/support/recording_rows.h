@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/path_text.h"
+#include "core/files/path_text.h"
 #include "library/folder_scan.h"
 
 namespace melvo::test {

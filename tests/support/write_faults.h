@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "common/atomic_file.h"
+#include "core/files/atomic_file.h"
 
 namespace melvo::test {
 

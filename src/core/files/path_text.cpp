@@ -1,4 +1,4 @@
-#include "common/path_text.h"
+#include "core/files/path_text.h"
 
 namespace melvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "library/opened_folder.h"
+#include "core/files/opened_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/path_anchor.h"
-#include "common/path_text.h"
 #include "core/base/runtime_error.h"
+#include "core/files/path_anchor.h"
+#include "core/files/path_text.h"
 
 namespace melvo {
 namespace {

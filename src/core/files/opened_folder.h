@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/base/file_descriptor.h"
-#include "library/text_stream.h"
+#include "core/files/text_stream.h"
 
 namespace melvo {
 

@@ -1,4 +1,4 @@
-#include "library/file_system.h"
+#include "core/files/file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,12 +8,12 @@
 #include <climits>
 #include <filesystem>
 
-#include "common/atomic_file.h"
-#include "common/path_anchor.h"
-#include "common/path_text.h"
 #include "core/base/file_descriptor.h"
 #include "core/base/runtime_error.h"
-#include "library/opened_folder.h"
+#include "core/files/atomic_file.h"
+#include "core/files/opened_folder.h"
+#include "core/files/path_anchor.h"
+#include "core/files/path_text.h"
 
 namespace melvo {
 namespace {

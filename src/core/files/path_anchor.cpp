@@ -1,4 +1,4 @@
-#include "common/path_anchor.h"
+#include "core/files/path_anchor.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "library/text_stream.h"
+#include "core/files/text_stream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <limits>
 #include <utility>
 
-#include "common/atomic_file.h"
 #include "core/base/runtime_error.h"
+#include "core/files/atomic_file.h"
 #include "core/text/text_codec.h"
 
 namespace melvo {

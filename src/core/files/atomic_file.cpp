@@ -1,4 +1,4 @@
-#include "common/atomic_file.h"
+#include "core/files/atomic_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,10 +11,10 @@
 #include <charconv>
 #include <random>
 
-#include "common/path_anchor.h"
-#include "common/path_text.h"
 #include "core/base/file_descriptor.h"
 #include "core/base/runtime_error.h"
+#include "core/files/path_anchor.h"
+#include "core/files/path_text.h"
 
 namespace melvo {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "library/opened_folder.h"
-#include "library/text_stream.h"
+#include "core/files/opened_folder.h"
+#include "core/files/text_stream.h"
 
 namespace melvo {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/atomic_file.h"
 #include "core/base/file_descriptor.h"
+#include "core/files/atomic_file.h"
 
 struct stat;
 

@@ -17,9 +17,9 @@
 
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
+#include "core/song/song_file_tools.h"
+#include "core/song/song_header.h"
 #include "fuzz_check.h"
-#include "library/song_file_tools.h"
-#include "library/song_header.h"
 #include "support/temp_folder.h"
 
 namespace melvo::fuzz {

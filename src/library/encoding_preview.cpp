@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/files/file_system.h"
+#include "core/song/song_header.h"
 #include "core/text/text_codec.h"
-#include "library/song_header.h"
 
 namespace melvo {
 

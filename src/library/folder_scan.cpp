@@ -8,8 +8,8 @@
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
 #include "core/files/opened_folder.h"
+#include "core/song/song_file_tools.h"
 #include "library/scan_read_ahead.h"
-#include "library/song_file_tools.h"
 
 namespace melvo {
 namespace {

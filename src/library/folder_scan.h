@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -9,16 +8,10 @@
 #include <vector>
 
 #include "core/files/text_stream.h"
+#include "core/song/song_fields.h"
 #include "core/text/charsets.h"
 
 namespace melvo {
-
-// The tags the song list shows, for sub-items 2 to 10. The first four, the
-// song list's own columns, are read by GetTagValue's rule; the others by
-// their whole name, as the song format defines tags.
-inline constexpr std::array<const char*, 9> kListedTags = {"#ARTIST", "#TITLE", "#GENRE",   "#EDITION", "#LANGUAGE",
-                                                           "#YEAR",   "#BPM",   "#CREATOR", "#VERSION"};
-inline constexpr std::size_t kOlderRuleTags = 4;
 
 // Where the scan puts its song records: one row per song file, the row text
 // being the file name and sub-items 1 to 10 Path, Artist, Title, Genre,

@@ -20,6 +20,7 @@
 
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
+#include "core/song/song_text_file.h"
 #include "library/dlg_encoding_preview.h"
 #include "library/findings_csv.h"
 #include "library/findings_model.h"
@@ -27,7 +28,6 @@
 #include "shell/window_system/error_message.h"
 #include "shell/window_system/platform_services.h"
 #include "shell/window_system/twips.h"
-#include "ui/song_text_file.h"
 
 namespace melvo {
 namespace {

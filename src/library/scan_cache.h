@@ -2,9 +2,7 @@
 
 #include <sys/types.h>
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,13 +24,6 @@ struct SeenFolder {
   std::vector<std::string> files;       // as listed, links among them
   std::vector<std::string> subFolders;  // as listed, links among them
   std::vector<std::string> links;       // to look at anew (see OpenedFolder::list)
-};
-
-// A song as a scan read it.
-struct SeenSong {
-  std::array<std::string, kListedTags.size()> values;
-  std::optional<TextEncoding> encoding;
-  FileStamp stamp;
 };
 
 // What a scan may take from an earlier one instead of reading it again.

@@ -13,7 +13,7 @@
 #include "core/base/ascii.h"
 #include "core/files/file_system.h"
 #include "core/files/path_anchor.h"
-#include "library/song_file_tools.h"
+#include "core/song/song_file_tools.h"
 
 namespace melvo {
 namespace {

@@ -7,8 +7,8 @@
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
+#include "core/song/song_header.h"
 #include "core/text/text_codec.h"
-#include "library/song_header.h"
 
 namespace melvo {
 namespace {

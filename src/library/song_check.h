@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/files/text_stream.h"
+#include "core/song/song_header.h"
 #include "library/media_names.h"
-#include "library/song_header.h"
 
 namespace melvo {
 

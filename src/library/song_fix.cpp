@@ -4,9 +4,9 @@
 
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
+#include "core/song/song_header.h"
+#include "core/song/song_text_file.h"
 #include "core/text/text_codec.h"
-#include "library/song_header.h"
-#include "ui/song_text_file.h"
 
 namespace melvo {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/base/runtime_error.h"
+#include "core/song/song_file_tools.h"
 #include "core/text/string_builder.h"
 #include "core/text/text_codec.h"
 #include "library/ordered_reads.h"
-#include "library/song_file_tools.h"
 
 namespace melvo {
 namespace {

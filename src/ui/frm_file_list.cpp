@@ -18,8 +18,8 @@
 
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
+#include "core/song/song_file_tools.h"
 #include "core/text/number_text.h"
-#include "library/song_file_tools.h"
 #include "library/validation_report.h"
 #include "settings/ini_text.h"
 #include "settings/settings_store.h"

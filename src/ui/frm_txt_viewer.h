@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "core/song/song_text_file.h"
 #include "shell/window_system/mdi_child.h"
-#include "ui/song_text_file.h"
 
 class QPlainTextEdit;
 class QMenu;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/base/runtime_error.h"
-#include "library/song_file_tools.h"
-#include "library/song_header.h"
+#include "core/song/song_file_tools.h"
+#include "core/song/song_header.h"
 #include "support/deep_tree.h"
 #include "support/recording_rows.h"
 #include "support/temp_folder.h"

@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
+#include "core/song/song_file_tools.h"
+#include "core/song/song_text_file.h"
 #include "core/text/text_codec.h"
 #include "library/folder_scan.h"
-#include "library/song_file_tools.h"
 #include "library/validate_song_tags.h"
 #include "support/encoded_songs.h"
 #include "support/temp_folder.h"
-#include "ui/song_text_file.h"
 
 namespace melvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "library/song_file_tools.h"
+#include "core/song/song_file_tools.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

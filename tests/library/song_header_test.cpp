@@ -1,4 +1,4 @@
-#include "library/song_header.h"
+#include "core/song/song_header.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
-#include "library/song_file_tools.h"
+#include "core/song/song_file_tools.h"
 #include "support/temp_folder.h"
 
 namespace melvo {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/base/runtime_error.h"
-#include "library/song_file_tools.h"
+#include "core/song/song_file_tools.h"
 #include "support/temp_folder.h"
 
 namespace melvo {

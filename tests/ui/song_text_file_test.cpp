@@ -1,4 +1,4 @@
-#include "ui/song_text_file.h"
+#include "core/song/song_text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "library/scan_cache.h"
-#include "library/song_header.h"
+#include "core/song/song_fields.h"
+#include "core/song/song_header.h"
 
 namespace melvo {
 

@@ -1,11 +1,11 @@
-#include "library/song_file_tools.h"
+#include "core/song/song_file_tools.h"
 
 #include <optional>
 #include <utility>
 
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
-#include "library/song_header.h"
+#include "core/song/song_header.h"
 
 namespace melvo {
 

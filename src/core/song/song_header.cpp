@@ -1,4 +1,4 @@
-#include "library/song_header.h"
+#include "core/song/song_header.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/song_query.h"
+#include "core/song/song_query.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "ui/song_text_file.h"
+#include "core/song/song_text_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
-#include "library/song_header.h"
+#include "core/song/song_header.h"
 
 namespace melvo {
 namespace {

@@ -26,9 +26,9 @@
 
 #include "bench_window.h"
 #include "core/files/path_text.h"
+#include "core/library/indexed_scan.h"
+#include "core/library/song_index.h"
 #include "figure_table.h"
-#include "library/indexed_scan.h"
-#include "library/song_index.h"
 #include "song_library.h"
 #include "support/temp_folder.h"
 #include "ui/song_list_model.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/library/folder_scan.h"
 #include "figure_table.h"
-#include "library/folder_scan.h"
 #include "plain_walk.h"
 #include "song_library.h"
 #include "support/recording_rows.h"

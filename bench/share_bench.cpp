@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/library/folder_scan.h"
 #include "figure_table.h"
-#include "library/folder_scan.h"
 #include "plain_walk.h"
 #include "song_library.h"
 #include "support/recording_rows.h"
@@ -33,9 +33,9 @@
 #include <QApplication>
 
 #include "bench_window.h"
+#include "core/library/validate_song_tags.h"
 #include "library/frm_library_check.h"
 #include "library/song_check.h"
-#include "library/validate_song_tags.h"
 #include "ui/song_list_model.h"
 #endif
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "library/validation_report.h"
+#include "core/library/validation_report.h"
 #include "shell/window_system/mdi_child.h"
 
 class QPlainTextEdit;

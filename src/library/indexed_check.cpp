@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/base/runtime_error.h"
-#include "library/index_cache.h"
+#include "core/library/index_cache.h"
 
 namespace melvo {
 namespace {

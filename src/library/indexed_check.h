@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/library/song_index.h"
 #include "library/library_check.h"
-#include "library/song_index.h"
 
 namespace melvo {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/library/ordered_reads.h"
 #include "core/text/text_codec.h"
 #include "core/text/text_folding.h"
-#include "library/ordered_reads.h"
 
 namespace melvo {
 namespace {

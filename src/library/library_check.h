@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "library/folder_scan.h"
+#include "core/library/folder_scan.h"
 #include "library/song_check.h"
 
 namespace melvo {

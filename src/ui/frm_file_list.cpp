@@ -18,9 +18,9 @@
 
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
+#include "core/library/validation_report.h"
 #include "core/song/song_file_tools.h"
 #include "core/text/number_text.h"
-#include "library/validation_report.h"
 #include "settings/ini_text.h"
 #include "settings/settings_store.h"
 #include "shell/window_system/error_message.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/library/folder_scan.h"
 #include "export/export_song_list.h"
-#include "library/folder_scan.h"
 #include "library/library_check.h"
 #include "shell/window_system/mdi_child.h"
 

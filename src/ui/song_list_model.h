@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/library/folder_scan.h"
 #include "core/song/song_query.h"
 #include "core/text/charsets.h"
-#include "library/folder_scan.h"
 
 namespace melvo {
 

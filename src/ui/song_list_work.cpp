@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "library/validation_report.h"
+#include "core/library/validation_report.h"
 #include "shell/window_system/error_message.h"
 #include "ui/song_list_model.h"
 

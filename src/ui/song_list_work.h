@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "library/indexed_scan.h"
-#include "library/validate_song_tags.h"
+#include "core/library/indexed_scan.h"
+#include "core/library/validate_song_tags.h"
 #include "shell/window_system/background_job.h"
 
 namespace melvo {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "library/folder_scan.h"
+#include "core/library/folder_scan.h"
 #include "support/recording_rows.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "library/folder_scan.h"
+#include "core/library/folder_scan.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

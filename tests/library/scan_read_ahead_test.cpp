@@ -1,4 +1,4 @@
-#include "library/scan_read_ahead.h"
+#include "core/library/scan_read_ahead.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 
+#include "core/library/folder_scan.h"
+#include "core/library/validate_song_tags.h"
 #include "core/song/song_file_tools.h"
 #include "core/song/song_text_file.h"
 #include "core/text/text_codec.h"
-#include "library/folder_scan.h"
-#include "library/validate_song_tags.h"
 #include "support/encoded_songs.h"
 #include "support/temp_folder.h"
 

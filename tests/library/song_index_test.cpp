@@ -1,4 +1,4 @@
-#include "library/song_index.h"
+#include "core/library/song_index.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -18,7 +18,7 @@
 
 #include "core/base/runtime_error.h"
 #include "core/files/path_text.h"
-#include "library/indexed_scan.h"
+#include "core/library/indexed_scan.h"
 #include "support/hostile_library.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

@@ -1,4 +1,4 @@
-#include "library/validate_song_tags.h"
+#include "core/library/validate_song_tags.h"
 
 #include <gtest/gtest.h>
 

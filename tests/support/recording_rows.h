@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/files/path_text.h"
-#include "library/folder_scan.h"
+#include "core/library/folder_scan.h"
 
 namespace melvo::test {
 

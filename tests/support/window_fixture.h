@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "library/folder_scan.h"
+#include "core/library/folder_scan.h"
 #include "shell/frm_main.h"
 #include "support/temp_folder.h"
 

@@ -16,9 +16,9 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include "core/library/scan_read_ahead.h"
 #include "core/text/number_text.h"
 #include "library/frm_response.h"
-#include "library/scan_read_ahead.h"
 #include "settings/ini_file.h"
 #include "shell/window_system/twips.h"
 #include "support/unprivileged.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "library/folder_scan.h"
+#include "core/library/folder_scan.h"
 
 namespace melvo {
 

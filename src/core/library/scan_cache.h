@@ -8,8 +8,8 @@
 
 #include "core/files/opened_folder.h"
 #include "core/files/text_stream.h"
+#include "core/library/folder_scan.h"
 #include "core/text/charsets.h"
-#include "library/folder_scan.h"
 
 namespace melvo {
 

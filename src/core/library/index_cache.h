@@ -6,8 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "library/scan_cache.h"
-#include "library/song_index.h"
+#include "core/library/scan_cache.h"
+#include "core/library/song_index.h"
 
 namespace melvo {
 

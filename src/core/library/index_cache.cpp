@@ -1,4 +1,4 @@
-#include "library/index_cache.h"
+#include "core/library/index_cache.h"
 
 #include <algorithm>
 #include <chrono>

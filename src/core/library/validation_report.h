@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "library/validate_song_tags.h"
+#include "core/library/validate_song_tags.h"
 
 namespace melvo {
 

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "library/folder_scan.h"
-#include "library/scan_cache.h"
+#include "core/library/folder_scan.h"
+#include "core/library/scan_cache.h"
 
 struct sqlite3;
 

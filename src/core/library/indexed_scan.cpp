@@ -1,10 +1,10 @@
-#include "library/indexed_scan.h"
+#include "core/library/indexed_scan.h"
 
 #include <optional>
 
 #include "core/base/runtime_error.h"
 #include "core/files/opened_folder.h"
-#include "library/index_cache.h"
+#include "core/library/index_cache.h"
 
 namespace melvo {
 namespace {

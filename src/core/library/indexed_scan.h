@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "library/folder_scan.h"
-#include "library/song_index.h"
+#include "core/library/folder_scan.h"
+#include "core/library/song_index.h"
 
 namespace melvo {
 

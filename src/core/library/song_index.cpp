@@ -1,4 +1,4 @@
-#include "library/song_index.h"
+#include "core/library/song_index.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

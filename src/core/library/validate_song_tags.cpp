@@ -1,4 +1,4 @@
-#include "library/validate_song_tags.h"
+#include "core/library/validate_song_tags.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/base/runtime_error.h"
+#include "core/library/ordered_reads.h"
 #include "core/song/song_file_tools.h"
 #include "core/text/string_builder.h"
 #include "core/text/text_codec.h"
-#include "library/ordered_reads.h"
 
 namespace melvo {
 namespace {

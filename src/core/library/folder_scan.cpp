@@ -1,4 +1,4 @@
-#include "library/folder_scan.h"
+#include "core/library/folder_scan.h"
 
 #include <array>
 #include <optional>
@@ -8,8 +8,8 @@
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
 #include "core/files/opened_folder.h"
+#include "core/library/scan_read_ahead.h"
 #include "core/song/song_file_tools.h"
-#include "library/scan_read_ahead.h"
 
 namespace melvo {
 namespace {

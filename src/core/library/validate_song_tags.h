@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/base/runtime_error.h"
-#include "library/folder_scan.h"
+#include "core/library/folder_scan.h"
 
 namespace melvo {
 

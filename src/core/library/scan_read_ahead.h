@@ -17,9 +17,9 @@
 
 #include "core/base/runtime_error.h"
 #include "core/files/opened_folder.h"
+#include "core/library/folder_scan.h"
+#include "core/library/scan_cache.h"
 #include "core/text/charsets.h"
-#include "library/folder_scan.h"
-#include "library/scan_cache.h"
 
 namespace melvo {
 

@@ -33,9 +33,9 @@
 #include <QApplication>
 
 #include "bench_window.h"
+#include "core/check/song_check.h"
 #include "core/library/validate_song_tags.h"
 #include "library/frm_library_check.h"
-#include "library/song_check.h"
 #include "ui/song_list_model.h"
 #endif
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "library/encoding_preview.h"
-#include "library/song_fix.h"
+#include "core/check/encoding_preview.h"
+#include "core/check/song_fix.h"
 #include "shell/window_system/background_job.h"
 
 class QCheckBox;

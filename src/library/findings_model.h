@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "library/findings_csv.h"
-#include "library/library_check.h"
+#include "core/check/findings_csv.h"
+#include "core/check/library_check.h"
 
 namespace melvo {
 

@@ -18,13 +18,13 @@
 #include <map>
 #include <system_error>
 
+#include "core/check/findings_csv.h"
+#include "core/check/indexed_check.h"
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
 #include "core/song/song_text_file.h"
 #include "library/dlg_encoding_preview.h"
-#include "library/findings_csv.h"
 #include "library/findings_model.h"
-#include "library/indexed_check.h"
 #include "shell/window_system/error_message.h"
 #include "shell/window_system/platform_services.h"
 #include "shell/window_system/twips.h"

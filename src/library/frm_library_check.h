@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "library/library_check.h"
-#include "library/song_fix.h"
+#include "core/check/library_check.h"
+#include "core/check/song_fix.h"
 #include "shell/window_system/background_job.h"
 #include "shell/window_system/mdi_child.h"
 

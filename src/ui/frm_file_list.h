@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/check/library_check.h"
 #include "core/library/folder_scan.h"
 #include "export/export_song_list.h"
-#include "library/library_check.h"
 #include "shell/window_system/mdi_child.h"
 
 class QDragEnterEvent;

@@ -1,4 +1,4 @@
-#include "library/indexed_check.h"
+#include "core/check/indexed_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "library/song_fix.h"
+#include "core/check/song_fix.h"
 
 #include <gtest/gtest.h>
 

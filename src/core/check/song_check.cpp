@@ -1,4 +1,4 @@
-#include "library/song_check.h"
+#include "core/check/song_check.h"
 
 #include <algorithm>
 #include <array>

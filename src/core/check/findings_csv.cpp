@@ -1,4 +1,4 @@
-#include "library/findings_csv.h"
+#include "core/check/findings_csv.h"
 
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"

@@ -1,4 +1,4 @@
-#include "library/library_check.h"
+#include "core/check/library_check.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "library/media_names.h"
+#include "core/check/media_names.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/check/library_check.h"
 #include "core/library/song_index.h"
-#include "library/library_check.h"
 
 namespace melvo {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/check/media_names.h"
 #include "core/files/text_stream.h"
 #include "core/song/song_header.h"
-#include "library/media_names.h"
 
 namespace melvo {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/check/song_check.h"
 #include "core/library/folder_scan.h"
-#include "library/song_check.h"
 
 namespace melvo {
 

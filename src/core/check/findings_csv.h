@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "library/song_check.h"
+#include "core/check/song_check.h"
 
 namespace melvo {
 

@@ -1,4 +1,4 @@
-#include "library/encoding_preview.h"
+#include "core/check/encoding_preview.h"
 
 #include <algorithm>
 

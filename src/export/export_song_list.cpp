@@ -8,13 +8,13 @@
 #include <exception>
 #include <string>
 
+#include "core/export/song_book.h"
+#include "core/export/song_list_html.h"
+#include "core/export/song_list_tables.h"
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"
-#include "export/song_book.h"
 #include "export/song_book_pdf.h"
-#include "export/song_list_html.h"
-#include "export/song_list_tables.h"
 #include "shell/window_system/error_message.h"
 #include "shell/window_system/platform_services.h"
 #include "ui/song_list_model.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "export/song_book.h"
+#include "core/export/song_book.h"
 
 namespace melvo {
 

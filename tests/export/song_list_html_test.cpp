@@ -1,4 +1,4 @@
-#include "export/song_list_html.h"
+#include "core/export/song_list_html.h"
 
 #include <gtest/gtest.h>
 

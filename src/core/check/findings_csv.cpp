@@ -1,8 +1,8 @@
 #include "core/check/findings_csv.h"
 
+#include "core/export/csv_text.h"
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"
-#include "export/csv_text.h"
 
 namespace melvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/song_book.h"
+#include "core/export/song_book.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "export/csv_text.h"
+#include "core/export/csv_text.h"
 
 namespace melvo {
 namespace {

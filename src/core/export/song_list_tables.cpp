@@ -1,9 +1,9 @@
-#include "export/song_list_tables.h"
+#include "core/export/song_list_tables.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "export/csv_text.h"
+#include "core/export/csv_text.h"
 
 namespace melvo {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "core/base/runtime_error.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/ini_text.h"
 #include "fuzz_check.h"
-#include "settings/ini_file.h"
-#include "settings/ini_text.h"
 #include "support/temp_folder.h"
 
 namespace melvo::fuzz {

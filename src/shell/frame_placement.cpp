@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/settings/settings_store.h"
 #include "core/text/number_text.h"
-#include "settings/settings_store.h"
 #include "shell/window_system/placement.h"
 #include "shell/window_system/twips.h"
 

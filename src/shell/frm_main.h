@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "settings/settings_store.h"
+#include "core/settings/settings_store.h"
 #include "shell/window_system/child_host.h"
 #include "shell/window_system/platform_services.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "core/base/runtime_error.h"
-#include "settings/ini_location.h"
-#include "settings/settings_store.h"
+#include "core/settings/ini_location.h"
+#include "core/settings/settings_store.h"
 #include "shell/desktop_services.h"
 #include "shell/frm_main.h"
 #include "shell/window_system/background_job.h"

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "core/settings/settings_store.h"
 #include "core/text/number_text.h"
-#include "settings/settings_store.h"
 #include "shell/window_system/twips.h"
 #include "ui/song_list_model.h"
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "support/write_faults.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

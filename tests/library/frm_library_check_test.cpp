@@ -15,8 +15,8 @@
 #include <set>
 #include <tuple>
 
+#include "core/settings/ini_file.h"
 #include "library/findings_model.h"
-#include "settings/ini_file.h"
 #include "support/test_time.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

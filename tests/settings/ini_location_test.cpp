@@ -1,4 +1,4 @@
-#include "settings/ini_location.h"
+#include "core/settings/ini_location.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

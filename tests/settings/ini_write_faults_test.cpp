@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/base/runtime_error.h"
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 #include "support/write_faults.h"

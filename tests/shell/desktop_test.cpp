@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/settings/ini_file.h"
 #include "core/text/number_text.h"
-#include "settings/ini_file.h"
 #include "support/temp_folder.h"
 #include "support/virtual_desktop.h"
 

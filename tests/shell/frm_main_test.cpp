@@ -7,9 +7,9 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "core/settings/ini_file.h"
 #include "core/text/number_text.h"
 #include "library/frm_response.h"
-#include "settings/ini_file.h"
 #include "shell/window_system/twips.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

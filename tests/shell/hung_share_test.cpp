@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 #include "support/slow_share.h"
 #include "support/temp_folder.h"
 #include "support/virtual_desktop.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 #include "shell/window_system/background_job.h"
 #include "support/unprivileged.h"
 #include "ui/frm_file_list.h"

@@ -17,9 +17,9 @@
 #include <filesystem>
 
 #include "core/library/scan_read_ahead.h"
+#include "core/settings/ini_file.h"
 #include "core/text/number_text.h"
 #include "library/frm_response.h"
-#include "settings/ini_file.h"
 #include "shell/window_system/twips.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
 #include "ui/song_list_model.h"

@@ -14,8 +14,8 @@
 #include <QTreeView>
 
 #include "bpm/frm_bpm_calc.h"
+#include "core/settings/ini_file.h"
 #include "library/frm_response.h"
-#include "settings/ini_file.h"
 #include "support/test_time.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

@@ -1,8 +1,8 @@
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
-#include "settings/ini_text.h"
+#include "core/settings/ini_text.h"
 
 namespace melvo {
 namespace {

@@ -1,6 +1,6 @@
-#include "settings/settings_store.h"
+#include "core/settings/settings_store.h"
 
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 
 namespace melvo {
 

@@ -1,4 +1,4 @@
-#include "settings/ini_location.h"
+#include "core/settings/ini_location.h"
 
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"

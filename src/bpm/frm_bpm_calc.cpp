@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <chrono>
 
-#include "bpm/mod_bpm.h"
+#include "core/bpm/mod_bpm.h"
 #include "shell/window_system/twips.h"
 
 namespace melvo {

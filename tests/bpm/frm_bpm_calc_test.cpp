@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "bpm/mod_bpm.h"
+#include "core/bpm/mod_bpm.h"
 #include "shell/window_system/twips.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

@@ -1,4 +1,4 @@
-#include "bpm/mod_bpm.h"
+#include "core/bpm/mod_bpm.h"
 
 #include <array>
 #include <charconv>

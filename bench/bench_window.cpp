@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "shell/window_system/background_job.h"
+#include "app/window_system/background_job.h"
 
 namespace melvo::bench {
 

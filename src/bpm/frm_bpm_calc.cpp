@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <chrono>
 
+#include "app/window_system/twips.h"
 #include "core/bpm/mod_bpm.h"
-#include "shell/window_system/twips.h"
 
 namespace melvo {
 namespace {

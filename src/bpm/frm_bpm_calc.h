@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "shell/window_system/mdi_child.h"
+#include "app/window_system/mdi_child.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -8,6 +8,8 @@
 #include <exception>
 #include <string>
 
+#include "app/window_system/error_message.h"
+#include "app/window_system/platform_services.h"
 #include "core/export/song_book.h"
 #include "core/export/song_list_html.h"
 #include "core/export/song_list_tables.h"
@@ -15,8 +17,6 @@
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"
 #include "export/song_book_pdf.h"
-#include "shell/window_system/error_message.h"
-#include "shell/window_system/platform_services.h"
 #include "ui/song_list_model.h"
 
 namespace melvo {

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/window_system/error_message.h"
 #include "core/files/path_text.h"
-#include "shell/window_system/error_message.h"
 
 namespace melvo {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/window_system/background_job.h"
 #include "core/check/encoding_preview.h"
 #include "core/check/song_fix.h"
-#include "shell/window_system/background_job.h"
 
 class QCheckBox;
 class QComboBox;

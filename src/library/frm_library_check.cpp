@@ -18,6 +18,9 @@
 #include <map>
 #include <system_error>
 
+#include "app/window_system/error_message.h"
+#include "app/window_system/platform_services.h"
+#include "app/window_system/twips.h"
 #include "core/check/findings_csv.h"
 #include "core/check/indexed_check.h"
 #include "core/files/file_system.h"
@@ -25,9 +28,6 @@
 #include "core/song/song_text_file.h"
 #include "library/dlg_encoding_preview.h"
 #include "library/findings_model.h"
-#include "shell/window_system/error_message.h"
-#include "shell/window_system/platform_services.h"
-#include "shell/window_system/twips.h"
 
 namespace melvo {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/window_system/background_job.h"
+#include "app/window_system/mdi_child.h"
 #include "core/check/library_check.h"
 #include "core/check/song_fix.h"
-#include "shell/window_system/background_job.h"
-#include "shell/window_system/mdi_child.h"
 
 class QComboBox;
 class QLabel;

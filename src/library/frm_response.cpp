@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "shell/window_system/twips.h"
+#include "app/window_system/twips.h"
 
 namespace melvo {
 

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/window_system/mdi_child.h"
 #include "core/library/validation_report.h"
-#include "shell/window_system/mdi_child.h"
 
 class QPlainTextEdit;
 class QMenu;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/window_system/platform_services.h"
+#include "app/window_system/platform_services.h"
 
 namespace melvo {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
+#include "app/window_system/placement.h"
+#include "app/window_system/twips.h"
 #include "core/settings/settings_store.h"
 #include "core/text/number_text.h"
-#include "shell/window_system/placement.h"
-#include "shell/window_system/twips.h"
 
 namespace melvo {
 namespace {

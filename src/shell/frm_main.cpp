@@ -12,15 +12,15 @@
 #include <QToolBar>
 #include <cstdio>
 
+#include "app/window_system/error_message.h"
+#include "app/window_system/placement.h"
+#include "app/window_system/twips.h"
 #include "bpm/frm_bpm_calc.h"
 #include "export/export_song_list.h"
 #include "library/frm_library_check.h"
 #include "library/frm_response.h"
 #include "shell/frame_placement.h"
 #include "shell/scan_status_bar.h"
-#include "shell/window_system/error_message.h"
-#include "shell/window_system/placement.h"
-#include "shell/window_system/twips.h"
 #include "ui/frm_file_list.h"
 #include "ui/frm_txt_viewer.h"
 #include "ui/song_list_model.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/window_system/child_host.h"
+#include "app/window_system/platform_services.h"
 #include "core/settings/settings_store.h"
-#include "shell/window_system/child_host.h"
-#include "shell/window_system/platform_services.h"
 
 class QAction;
 class QLineEdit;

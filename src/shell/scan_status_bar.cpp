@@ -6,7 +6,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-#include "shell/window_system/error_message.h"
+#include "app/window_system/error_message.h"
 
 namespace melvo {
 

@@ -16,6 +16,10 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "app/window_system/error_message.h"
+#include "app/window_system/local_urls.h"
+#include "app/window_system/platform_services.h"
+#include "app/window_system/twips.h"
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
 #include "core/library/validation_report.h"
@@ -23,10 +27,6 @@
 #include "core/settings/settings_store.h"
 #include "core/song/song_file_tools.h"
 #include "core/text/number_text.h"
-#include "shell/window_system/error_message.h"
-#include "shell/window_system/local_urls.h"
-#include "shell/window_system/platform_services.h"
-#include "shell/window_system/twips.h"
 #include "ui/song_list_columns.h"
 #include "ui/song_list_model.h"
 #include "ui/song_list_work.h"

@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <ctime>
 
+#include "app/window_system/error_message.h"
+#include "app/window_system/twips.h"
 #include "core/files/path_text.h"
-#include "shell/window_system/error_message.h"
-#include "shell/window_system/twips.h"
 #include "ui/song_text_edit.h"
 
 namespace melvo {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/window_system/mdi_child.h"
 #include "core/song/song_text_file.h"
-#include "shell/window_system/mdi_child.h"
 
 class QPlainTextEdit;
 class QMenu;

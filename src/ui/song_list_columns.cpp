@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "app/window_system/twips.h"
 #include "core/settings/settings_store.h"
 #include "core/text/number_text.h"
-#include "shell/window_system/twips.h"
 #include "ui/song_list_model.h"
 
 namespace melvo {

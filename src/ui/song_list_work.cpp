@@ -3,8 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "app/window_system/error_message.h"
 #include "core/library/validation_report.h"
-#include "shell/window_system/error_message.h"
 #include "ui/song_list_model.h"
 
 namespace melvo {

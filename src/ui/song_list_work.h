@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/window_system/background_job.h"
 #include "core/library/indexed_scan.h"
 #include "core/library/validate_song_tags.h"
-#include "shell/window_system/background_job.h"
 
 namespace melvo {
 

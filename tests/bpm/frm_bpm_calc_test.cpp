@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "app/window_system/twips.h"
 #include "core/bpm/mod_bpm.h"
-#include "shell/window_system/twips.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
 

@@ -5,7 +5,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 
-#include "shell/window_system/twips.h"
+#include "app/window_system/twips.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
 #include "ui/song_list_model.h"

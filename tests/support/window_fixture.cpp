@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/window_system/background_job.h"
 #include "core/settings/ini_file.h"
-#include "shell/window_system/background_job.h"
 #include "support/unprivileged.h"
 #include "ui/frm_file_list.h"
 #include "ui/song_list_work.h"

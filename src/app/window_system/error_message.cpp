@@ -1,4 +1,4 @@
-#include "shell/window_system/error_message.h"
+#include "app/window_system/error_message.h"
 
 #include <QFile>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
-#include "shell/window_system/local_urls.h"
+#include "app/window_system/local_urls.h"
 
 #include <QByteArray>
 #include <QMimeData>
 
-#include "shell/window_system/error_message.h"
+#include "app/window_system/error_message.h"
 
 namespace melvo {
 

@@ -1,4 +1,4 @@
-#include "shell/window_system/placement.h"
+#include "app/window_system/placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,9 @@
-#include "shell/window_system/mdi_child.h"
+#include "app/window_system/mdi_child.h"
 
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
-#include "shell/window_system/twips.h"
+#include "app/window_system/twips.h"
 
 namespace melvo {
 

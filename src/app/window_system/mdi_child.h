@@ -3,7 +3,7 @@
 #include <QList>
 #include <QMdiSubWindow>
 
-#include "shell/window_system/child_host.h"
+#include "app/window_system/child_host.h"
 
 class QAction;
 

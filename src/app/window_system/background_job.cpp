@@ -1,4 +1,4 @@
-#include "shell/window_system/background_job.h"
+#include "app/window_system/background_job.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "app/pdf/song_book_pdf.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/platform_services.h"
 #include "core/export/song_book.h"
@@ -16,7 +17,6 @@
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"
-#include "export/song_book_pdf.h"
 #include "ui/song_list_model.h"
 
 namespace melvo {

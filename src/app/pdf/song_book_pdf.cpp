@@ -1,4 +1,4 @@
-#include "export/song_book_pdf.h"
+#include "app/pdf/song_book_pdf.h"
 
 #include <langinfo.h>
 

@@ -12,13 +12,13 @@
 #include <QToolBar>
 #include <cstdio>
 
+#include "app/report/frm_response.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/placement.h"
 #include "app/window_system/twips.h"
 #include "bpm/frm_bpm_calc.h"
 #include "export/export_song_list.h"
 #include "library/frm_library_check.h"
-#include "library/frm_response.h"
 #include "shell/frame_placement.h"
 #include "shell/scan_status_bar.h"
 #include "ui/frm_file_list.h"

@@ -1,4 +1,4 @@
-#include "library/frm_response.h"
+#include "app/report/frm_response.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,10 +7,10 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "app/report/frm_response.h"
 #include "app/window_system/twips.h"
 #include "core/settings/ini_file.h"
 #include "core/text/number_text.h"
-#include "library/frm_response.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
 #include "ui/frm_txt_viewer.h"

@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+#include "app/report/frm_response.h"
 #include "core/settings/ini_file.h"
-#include "library/frm_response.h"
 #include "support/encoded_songs.h"
 #include "support/test_time.h"
 #include "support/window_fixture.h"

@@ -16,11 +16,11 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include "app/report/frm_response.h"
 #include "app/window_system/twips.h"
 #include "core/library/scan_read_ahead.h"
 #include "core/settings/ini_file.h"
 #include "core/text/number_text.h"
-#include "library/frm_response.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "ui/frm_txt_viewer.h"

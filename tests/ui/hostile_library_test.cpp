@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "app/report/frm_response.h"
 #include "core/base/runtime_error.h"
-#include "library/frm_response.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <thread>
 
+#include "app/report/frm_response.h"
 #include "core/settings/ini_file.h"
-#include "library/frm_response.h"
 #include "support/gate.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/report/frm_response.h"
 #include "bpm/frm_bpm_calc.h"
 #include "core/settings/ini_file.h"
-#include "library/frm_response.h"
 #include "support/test_time.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

@@ -12,11 +12,11 @@
 #include <QToolBar>
 #include <cstdio>
 
+#include "app/bpm_window/frm_bpm_calc.h"
 #include "app/report/frm_response.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/placement.h"
 #include "app/window_system/twips.h"
-#include "bpm/frm_bpm_calc.h"
 #include "export/export_song_list.h"
 #include "library/frm_library_check.h"
 #include "shell/frame_placement.h"

@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/bpm_window/frm_bpm_calc.h"
 #include "app/report/frm_response.h"
-#include "bpm/frm_bpm_calc.h"
 #include "core/settings/ini_file.h"
 #include "support/test_time.h"
 #include "support/window_fixture.h"

@@ -1,4 +1,4 @@
-#include "bpm/frm_bpm_calc.h"
+#include "app/bpm_window/frm_bpm_calc.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -21,12 +21,12 @@
 #include <fstream>
 #include <string>
 
+#include "app/viewer/frm_txt_viewer.h"
 #include "core/song/song_text_file.h"
 #include "figure_table.h"
 #include "shell/frm_main.h"
 #include "song_library.h"
 #include "support/temp_folder.h"
-#include "ui/frm_txt_viewer.h"
 
 namespace {
 

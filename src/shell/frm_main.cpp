@@ -14,6 +14,7 @@
 
 #include "app/bpm_window/frm_bpm_calc.h"
 #include "app/report/frm_response.h"
+#include "app/viewer/frm_txt_viewer.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/placement.h"
 #include "app/window_system/twips.h"
@@ -22,7 +23,6 @@
 #include "shell/frame_placement.h"
 #include "shell/scan_status_bar.h"
 #include "ui/frm_file_list.h"
-#include "ui/frm_txt_viewer.h"
 #include "ui/song_list_model.h"
 
 // Resources of a static library must be registered by hand, from the global

@@ -15,12 +15,12 @@
 #include <set>
 #include <tuple>
 
+#include "app/viewer/frm_txt_viewer.h"
 #include "core/settings/ini_file.h"
 #include "library/findings_model.h"
 #include "support/test_time.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
-#include "ui/frm_txt_viewer.h"
 #include "ui/song_list_model.h"
 
 namespace melvo {

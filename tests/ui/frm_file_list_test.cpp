@@ -17,13 +17,13 @@
 #include <filesystem>
 
 #include "app/report/frm_response.h"
+#include "app/viewer/frm_txt_viewer.h"
 #include "app/window_system/twips.h"
 #include "core/library/scan_read_ahead.h"
 #include "core/settings/ini_file.h"
 #include "core/text/number_text.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
-#include "ui/frm_txt_viewer.h"
 #include "ui/song_list_model.h"
 
 namespace melvo {

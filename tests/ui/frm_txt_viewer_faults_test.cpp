@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "app/viewer/frm_txt_viewer.h"
 #include "support/test_time.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "support/write_faults.h"
-#include "ui/frm_txt_viewer.h"
 
 namespace melvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/frm_txt_viewer.h"
+#include "app/viewer/frm_txt_viewer.h"
 
 #include <QAbstractButton>
 #include <QAction>

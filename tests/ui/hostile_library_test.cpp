@@ -13,11 +13,11 @@
 #include <utility>
 
 #include "app/report/frm_response.h"
+#include "app/viewer/frm_txt_viewer.h"
 #include "core/base/runtime_error.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"
-#include "ui/frm_txt_viewer.h"
 #include "ui/song_list_model.h"
 #include "ui/song_list_work.h"
 

@@ -1,4 +1,4 @@
-#include "ui/song_text_edit.h"
+#include "app/viewer/song_text_edit.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

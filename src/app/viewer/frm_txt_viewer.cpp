@@ -1,4 +1,4 @@
-#include "ui/frm_txt_viewer.h"
+#include "app/viewer/frm_txt_viewer.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <ctime>
 
+#include "app/viewer/song_text_edit.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/twips.h"
 #include "core/files/path_text.h"
-#include "ui/song_text_edit.h"
 
 namespace melvo {
 namespace {

@@ -34,12 +34,12 @@
 #include <string>
 #include <vector>
 
+#include "app/check_window/frm_library_check.h"
 #include "bench_window.h"
 #include "core/files/file_system.h"
 #include "core/library/folder_scan.h"
 #include "export/export_song_list.h"
 #include "figure_table.h"
-#include "library/frm_library_check.h"
 #include "shell/frm_main.h"
 #include "song_library.h"
 #include "support/recording_rows.h"

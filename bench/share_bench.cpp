@@ -32,10 +32,10 @@
 #include <QAction>
 #include <QApplication>
 
+#include "app/check_window/frm_library_check.h"
 #include "bench_window.h"
 #include "core/check/song_check.h"
 #include "core/library/validate_song_tags.h"
-#include "library/frm_library_check.h"
 #include "ui/song_list_model.h"
 #endif
 

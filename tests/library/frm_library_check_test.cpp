@@ -1,4 +1,4 @@
-#include "library/frm_library_check.h"
+#include "app/check_window/frm_library_check.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,9 +15,9 @@
 #include <set>
 #include <tuple>
 
+#include "app/check_window/findings_model.h"
 #include "app/viewer/frm_txt_viewer.h"
 #include "core/settings/ini_file.h"
-#include "library/findings_model.h"
 #include "support/test_time.h"
 #include "support/window_fixture.h"
 #include "ui/frm_file_list.h"

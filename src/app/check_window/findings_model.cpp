@@ -1,4 +1,4 @@
-#include "library/findings_model.h"
+#include "app/check_window/findings_model.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "library/dlg_encoding_preview.h"
+#include "app/check_window/dlg_encoding_preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "library/frm_library_check.h"
+#include "app/check_window/frm_library_check.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -18,6 +18,8 @@
 #include <map>
 #include <system_error>
 
+#include "app/check_window/dlg_encoding_preview.h"
+#include "app/check_window/findings_model.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/platform_services.h"
 #include "app/window_system/twips.h"
@@ -26,8 +28,6 @@
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
 #include "core/song/song_text_file.h"
-#include "library/dlg_encoding_preview.h"
-#include "library/findings_model.h"
 
 namespace melvo {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "app/song_list/frm_file_list.h"
 #include "shell/frm_main.h"
-#include "ui/frm_file_list.h"
 
 namespace melvo::bench {
 

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/song_list/song_list_model.h"
 #include "bench_window.h"
 #include "core/files/path_text.h"
 #include "core/library/indexed_scan.h"
@@ -31,7 +32,6 @@
 #include "figure_table.h"
 #include "song_library.h"
 #include "support/temp_folder.h"
-#include "ui/song_list_model.h"
 
 namespace {
 

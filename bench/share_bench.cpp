@@ -33,10 +33,10 @@
 #include <QApplication>
 
 #include "app/check_window/frm_library_check.h"
+#include "app/song_list/song_list_model.h"
 #include "bench_window.h"
 #include "core/check/song_check.h"
 #include "core/library/validate_song_tags.h"
-#include "ui/song_list_model.h"
 #endif
 
 namespace {

@@ -15,15 +15,15 @@
 #include "app/bpm_window/frm_bpm_calc.h"
 #include "app/check_window/frm_library_check.h"
 #include "app/report/frm_response.h"
+#include "app/song_list/export_song_list.h"
+#include "app/song_list/frm_file_list.h"
+#include "app/song_list/song_list_model.h"
 #include "app/viewer/frm_txt_viewer.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/placement.h"
 #include "app/window_system/twips.h"
-#include "export/export_song_list.h"
 #include "shell/frame_placement.h"
 #include "shell/scan_status_bar.h"
-#include "ui/frm_file_list.h"
-#include "ui/song_list_model.h"
 
 // Resources of a static library must be registered by hand, from the global
 // namespace.

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <vector>
 
-#include "ui/frm_file_list.h"
+#include "app/song_list/frm_file_list.h"
 
 class QLabel;
 class QProgressBar;

@@ -9,10 +9,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "app/song_list/frm_file_list.h"
 #include "app/window_system/twips.h"
 #include "core/bpm/mod_bpm.h"
 #include "support/window_fixture.h"
-#include "ui/frm_file_list.h"
 
 namespace melvo {
 namespace {

@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "app/song_list/frm_file_list.h"
 #include "core/settings/ini_file.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
 #include "support/write_faults.h"
-#include "ui/frm_file_list.h"
 
 namespace melvo {
 namespace {

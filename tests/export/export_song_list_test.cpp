@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <iterator>
 
+#include "app/song_list/frm_file_list.h"
+#include "app/song_list/song_list_model.h"
 #include "core/settings/ini_file.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
-#include "ui/frm_file_list.h"
-#include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {

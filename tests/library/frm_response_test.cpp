@@ -5,10 +5,10 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 
+#include "app/song_list/frm_file_list.h"
+#include "app/song_list/song_list_model.h"
 #include "app/window_system/twips.h"
 #include "support/window_fixture.h"
-#include "ui/frm_file_list.h"
-#include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {

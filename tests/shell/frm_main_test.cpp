@@ -8,13 +8,13 @@
 #include <filesystem>
 
 #include "app/report/frm_response.h"
+#include "app/song_list/frm_file_list.h"
+#include "app/song_list/song_list_model.h"
 #include "app/viewer/frm_txt_viewer.h"
 #include "app/window_system/twips.h"
 #include "core/settings/ini_file.h"
 #include "core/text/number_text.h"
 #include "support/window_fixture.h"
-#include "ui/frm_file_list.h"
-#include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {

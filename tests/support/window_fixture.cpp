@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/song_list/frm_file_list.h"
+#include "app/song_list/song_list_work.h"
 #include "app/window_system/background_job.h"
 #include "core/settings/ini_file.h"
 #include "support/unprivileged.h"
-#include "ui/frm_file_list.h"
-#include "ui/song_list_work.h"
 
 namespace melvo::test {
 

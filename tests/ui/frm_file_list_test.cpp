@@ -1,4 +1,4 @@
-#include "ui/frm_file_list.h"
+#include "app/song_list/frm_file_list.h"
 
 #include <sys/stat.h>
 
@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "app/report/frm_response.h"
+#include "app/song_list/song_list_model.h"
 #include "app/viewer/frm_txt_viewer.h"
 #include "app/window_system/twips.h"
 #include "core/library/scan_read_ahead.h"
@@ -24,7 +25,6 @@
 #include "core/text/number_text.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
-#include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {

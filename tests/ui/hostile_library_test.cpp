@@ -13,13 +13,13 @@
 #include <utility>
 
 #include "app/report/frm_response.h"
+#include "app/song_list/frm_file_list.h"
+#include "app/song_list/song_list_model.h"
+#include "app/song_list/song_list_work.h"
 #include "app/viewer/frm_txt_viewer.h"
 #include "core/base/runtime_error.h"
 #include "support/unprivileged.h"
 #include "support/window_fixture.h"
-#include "ui/frm_file_list.h"
-#include "ui/song_list_model.h"
-#include "ui/song_list_work.h"
 
 namespace melvo {
 namespace {

@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "app/report/frm_response.h"
+#include "app/song_list/frm_file_list.h"
+#include "app/song_list/song_list_model.h"
+#include "app/song_list/song_list_work.h"
 #include "core/settings/ini_file.h"
 #include "support/gate.h"
 #include "support/window_fixture.h"
-#include "ui/frm_file_list.h"
-#include "ui/song_list_model.h"
-#include "ui/song_list_work.h"
 
 namespace melvo {
 namespace {

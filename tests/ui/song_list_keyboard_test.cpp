@@ -15,12 +15,12 @@
 
 #include "app/bpm_window/frm_bpm_calc.h"
 #include "app/report/frm_response.h"
+#include "app/song_list/frm_file_list.h"
+#include "app/song_list/song_list_model.h"
 #include "app/viewer/frm_txt_viewer.h"
 #include "core/settings/ini_file.h"
 #include "support/test_time.h"
 #include "support/window_fixture.h"
-#include "ui/frm_file_list.h"
-#include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {

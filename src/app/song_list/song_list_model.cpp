@@ -1,4 +1,4 @@
-#include "ui/song_list_model.h"
+#include "app/song_list/song_list_model.h"
 
 #include <QDateTime>
 #include <algorithm>

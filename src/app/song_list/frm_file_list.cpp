@@ -1,4 +1,4 @@
-#include "ui/frm_file_list.h"
+#include "app/song_list/frm_file_list.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "app/song_list/song_list_columns.h"
+#include "app/song_list/song_list_model.h"
+#include "app/song_list/song_list_work.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/local_urls.h"
 #include "app/window_system/platform_services.h"
@@ -27,9 +30,6 @@
 #include "core/settings/settings_store.h"
 #include "core/song/song_file_tools.h"
 #include "core/text/number_text.h"
-#include "ui/song_list_columns.h"
-#include "ui/song_list_model.h"
-#include "ui/song_list_work.h"
 
 namespace melvo {
 namespace {

@@ -1,14 +1,14 @@
-#include "ui/song_list_columns.h"
+#include "app/song_list/song_list_columns.h"
 
 #include <QHeaderView>
 #include <QMenu>
 #include <QStringList>
 #include <QTimer>
 
+#include "app/song_list/song_list_model.h"
 #include "app/window_system/twips.h"
 #include "core/settings/settings_store.h"
 #include "core/text/number_text.h"
-#include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/song_list/export_song_list.h"
 #include "app/window_system/mdi_child.h"
 #include "core/check/library_check.h"
 #include "core/library/folder_scan.h"
-#include "export/export_song_list.h"
 
 class QDragEnterEvent;
 class QDropEvent;

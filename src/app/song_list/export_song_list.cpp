@@ -1,4 +1,4 @@
-#include "export/export_song_list.h"
+#include "app/song_list/export_song_list.h"
 
 #include <QDate>
 #include <QFile>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/pdf/song_book_pdf.h"
+#include "app/song_list/song_list_model.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/platform_services.h"
 #include "core/export/song_book.h"
@@ -17,7 +18,6 @@
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"
-#include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {

@@ -1,11 +1,11 @@
-#include "ui/song_list_work.h"
+#include "app/song_list/song_list_work.h"
 
 #include <system_error>
 #include <utility>
 
+#include "app/song_list/song_list_model.h"
 #include "app/window_system/error_message.h"
 #include "core/library/validation_report.h"
-#include "ui/song_list_model.h"
 
 namespace melvo {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "ui/song_list_model.h"
+#include "app/song_list/song_list_model.h"
 
 class QHeaderView;
 class QMenu;

@@ -1,7 +1,7 @@
 // Draws the program's icons as PNG files: the window icon and the three
 // toolbar images, each at 32 x 32 pixels (and the window icon at 256 x 256
 // for desktop menus). Run it with the target folder as argument:
-//   QT_QPA_PLATFORM=offscreen build/bin/melvo-draw-icons src/shell/icons
+//   QT_QPA_PLATFORM=offscreen build/bin/melvo-draw-icons src/app/frame/icons
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "app/frame/frm_main.h"
 #include "core/library/folder_scan.h"
-#include "shell/frm_main.h"
 #include "support/temp_folder.h"
 
 namespace melvo::test {

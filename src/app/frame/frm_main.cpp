@@ -1,4 +1,4 @@
-#include "shell/frm_main.h"
+#include "app/frame/frm_main.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,6 +14,8 @@
 
 #include "app/bpm_window/frm_bpm_calc.h"
 #include "app/check_window/frm_library_check.h"
+#include "app/frame/frame_placement.h"
+#include "app/frame/scan_status_bar.h"
 #include "app/report/frm_response.h"
 #include "app/song_list/export_song_list.h"
 #include "app/song_list/frm_file_list.h"
@@ -22,8 +24,6 @@
 #include "app/window_system/error_message.h"
 #include "app/window_system/placement.h"
 #include "app/window_system/twips.h"
-#include "shell/frame_placement.h"
-#include "shell/scan_status_bar.h"
 
 // Resources of a static library must be registered by hand, from the global
 // namespace.

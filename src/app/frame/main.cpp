@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/frame/desktop_services.h"
+#include "app/frame/frm_main.h"
 #include "app/window_system/background_job.h"
 #include "core/base/runtime_error.h"
 #include "core/settings/ini_location.h"
 #include "core/settings/settings_store.h"
-#include "shell/desktop_services.h"
-#include "shell/frm_main.h"
 
 namespace {
 

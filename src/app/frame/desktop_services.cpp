@@ -1,9 +1,9 @@
-#include "shell/desktop_services.h"
+#include "app/frame/desktop_services.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 
-#include "ui/folder_browser.h"
+#include "app/frame/folder_browser.h"
 
 namespace melvo {
 

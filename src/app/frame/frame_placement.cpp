@@ -1,4 +1,4 @@
-#include "shell/frame_placement.h"
+#include "app/frame/frame_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

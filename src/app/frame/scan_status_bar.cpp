@@ -1,4 +1,4 @@
-#include "shell/scan_status_bar.h"
+#include "app/frame/scan_status_bar.h"
 
 #include <QLabel>
 #include <QMessageBox>

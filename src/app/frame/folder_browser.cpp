@@ -1,4 +1,4 @@
-#include "ui/folder_browser.h"
+#include "app/frame/folder_browser.h"
 
 #include <QFileDialog>
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "app/frame/frm_main.h"
 #include "app/song_list/frm_file_list.h"
-#include "shell/frm_main.h"
 
 namespace melvo::bench {
 

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/check_window/frm_library_check.h"
+#include "app/frame/frm_main.h"
 #include "app/song_list/export_song_list.h"
 #include "app/song_list/frm_file_list.h"
 #include "app/song_list/song_list_model.h"
@@ -42,7 +43,6 @@
 #include "core/files/file_system.h"
 #include "core/library/folder_scan.h"
 #include "figure_table.h"
-#include "shell/frm_main.h"
 #include "song_library.h"
 #include "support/recording_rows.h"
 #include "support/temp_folder.h"

@@ -21,10 +21,10 @@
 #include <fstream>
 #include <string>
 
+#include "app/frame/frm_main.h"
 #include "app/viewer/frm_txt_viewer.h"
 #include "core/song/song_text_file.h"
 #include "figure_table.h"
-#include "shell/frm_main.h"
 #include "song_library.h"
 #include "support/temp_folder.h"
 

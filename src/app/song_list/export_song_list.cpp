@@ -37,9 +37,13 @@ constexpr std::array<FormatType, 4> kFormats = {{
     {Format::Pdf, "PDF song book (*.pdf)", "pdf"},
 }};
 
-// The keys of the JSON export: every column's, then the song file's path.
-constexpr const char* kJsonKeys[] = {"fileName", "path", "artist",  "title",   "genre",    "edition",  "language",
-                                     "year",     "bpm",  "creator", "version", "encoding", "modified", "fullPath"};
+// The keys of the JSON export: every field's, then the song file's path.
+std::vector<std::string> jsonKeys() {
+  std::vector<std::string> keys;
+  for (const SongFieldInfo& field : kSongFields) keys.emplace_back(field.jsonKey);
+  keys.emplace_back("fullPath");
+  return keys;
+}
 
 QString filters() {
   QStringList all;
@@ -95,7 +99,7 @@ std::string json(const std::vector<const SongRow*>& rows) {
     for (int column = 0; column < SongRow::kColumns; ++column) record.push_back(text(*row, column));
     record.push_back(displayText(joinPath(row->values[SongListModel::Path], row->values[SongListModel::FileName])));
   }
-  return BuildSongListJson(std::vector<std::string>(std::begin(kJsonKeys), std::end(kJsonKeys)), table);
+  return BuildSongListJson(jsonKeys(), table);
 }
 
 std::string pdf(const ShownSongList& list, const std::vector<const SongRow*>& rows) {

@@ -61,7 +61,7 @@ void SongListColumns::restore() {
     bool placed = false, sized = false;
     const int place = complete ? kept[0].toInt(&placed) : -1;
     const float width = complete ? kept[1].toFloat(&sized) : 0;
-    const bool shown = complete ? kept[2] == QLatin1String("1") : column < SongListModel::kFirstShownColumns;
+    const bool shown = complete ? kept[2] == QLatin1String("1") : songField(column).shownAtFirst;
     // A width that no screen shows is not kept.
     m_widthTwips[column] = sized && width >= 0 && width <= toTwips(1 << 14) ? width : kDefaultWidthTwips;
     m_header.resizeSection(column, toPixels(m_widthTwips[column]));

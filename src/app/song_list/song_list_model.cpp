@@ -11,13 +11,7 @@
 namespace melvo {
 namespace {
 
-constexpr const char* kCaptions[] = {"FileName", "Path", "Artist",  "Title",   "Genre",    "Edition", "Language",
-                                     "Year",     "BPM",  "Creator", "Version", "Encoding", "Modified"};
-constexpr const char* kKeys[] = {"songFileName", "songPath",     "songArtist",  "songTitle", "songGenre",
-                                 "songEdition",  "songLanguage", "songYear",    "songBpm",   "songCreator",
-                                 "songVersion",  "songEncoding", "songModified"};
-
-bool isNumeric(int column) { return column == SongListModel::Year || column == SongListModel::Bpm; }
+bool isNumeric(int column) { return songField(column).number; }
 
 // A number as songs write years and tempos ("120", "99,5"), or NaN.
 double numberIn(const QString& text) {
@@ -82,7 +76,7 @@ SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_c
   m_collator.setCaseSensitivity(Qt::CaseInsensitive);
   m_collator.setNumericMode(true);
   m_hasKeys[m_sortColumn] = true;
-  for (int column = 0; column < kFirstShownColumns; ++column) m_shownColumns[column] = true;
+  for (const SongFieldInfo& field : kSongFields) m_shownColumns[field.field] = field.shownAtFirst;
 }
 
 int SongListModel::rowCount(const QModelIndex& parent) const {
@@ -114,8 +108,8 @@ Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const {
 
 QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= SongRow::kColumns) return {};
-  if (role == Qt::DisplayRole) return QString::fromLatin1(kCaptions[section]);
-  if (role == Qt::UserRole) return QString::fromLatin1(kKeys[section]);
+  if (role == Qt::DisplayRole) return QString::fromLatin1(songField(section).caption);
+  if (role == Qt::UserRole) return QString::fromLatin1(songField(section).settingsKey);
   return {};
 }
 
@@ -173,8 +167,8 @@ const SearchText& SongListModel::searchText(int row) {
   if (m_searchTexts.size() <= static_cast<std::size_t>(row)) m_searchTexts.resize(m_rows.size());
   SearchText& search = m_searchTexts[row];
   if (search.text.empty()) {
-    std::array<std::string, kSongFields> fields;
-    for (int field = 0; field < kSongFields; ++field) fields[field] = m_rows[row].text(field).toStdString();
+    std::array<std::string, kQueryFields> fields;
+    for (int field = 0; field < kQueryFields; ++field) fields[field] = m_rows[row].text(field).toStdString();
     search = makeSearchText(fields);
   }
   return search;

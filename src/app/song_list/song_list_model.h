@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/library/folder_scan.h"
+#include "core/song/song_fields.h"
 #include "core/song/song_query.h"
 #include "core/text/charsets.h"
 
@@ -24,9 +25,9 @@ namespace melvo {
 // QString per value would double the list's memory and the allocator's
 // work for a large library.
 struct SongRow {
-  static constexpr int kColumns = 13;
+  static constexpr int kColumns = static_cast<int>(kSongFields.size());
   // FileName to Version are values; Encoding and Modified are worked out.
-  static constexpr int kValues = 11;
+  static constexpr int kValues = kValueFields;
   std::array<std::string, kValues> values;
   // The encoding of the song file, for Artist to Version; without one, each
   // value is decoded by the program's rule for text alone.
@@ -58,23 +59,8 @@ class SongListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column {
-    FileName = 0,
-    Path,
-    Artist,
-    Title,
-    Genre,
-    Edition,
-    Language,
-    Year,
-    Bpm,
-    Creator,
-    Version,
-    Encoding,
-    Modified
-  };
-  // The columns the list shows until the user chooses others.
-  static constexpr int kFirstShownColumns = 6;
+  // A column is its field (SongListModel::Artist, ...).
+  using enum SongField;
 
   explicit SongListModel(QObject* parent = nullptr);
 

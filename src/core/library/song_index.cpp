@@ -20,12 +20,34 @@ namespace {
 
 constexpr const char* kFileName = "song-index.sqlite3";
 
-constexpr const char* kSchema = R"(
+// A song's row: where it lies, its stamp and encoding, then one column per
+// tag of the song fields.
+constexpr const char* kSongColumns = "folder, name, size, modified, inode, changed, encoding";
+constexpr int kSongStampColumns = 7;
+
+std::string tagColumns(const char* type) {
+  std::string columns;
+  for (const SongFieldInfo& field : kSongFields) {
+    if (field.indexColumn) columns += std::string(", ") + field.indexColumn + type;
+  }
+  return columns;
+}
+
+std::string songsTable() {
+  return "CREATE TABLE songs (library INTEGER NOT NULL, position INTEGER NOT NULL, folder BLOB NOT NULL, "
+         "name BLOB NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL, inode INTEGER NOT NULL, "
+         "changed INTEGER NOT NULL, encoding INTEGER" +
+         tagColumns(" BLOB") + ", PRIMARY KEY (library, position)) WITHOUT ROWID;";
+}
+
+std::string songInsertion() {
+  std::string marks = "?, ?";
+  for (std::size_t i = 0; i < kSongStampColumns + kListedTagCount; ++i) marks += ", ?";
+  return "INSERT INTO songs VALUES (" + marks + ")";
+}
+
+constexpr const char* kOtherTables = R"(
 CREATE TABLE libraries (id INTEGER PRIMARY KEY, root BLOB NOT NULL UNIQUE, scanned INTEGER NOT NULL);
-CREATE TABLE songs (library INTEGER NOT NULL, position INTEGER NOT NULL, folder BLOB NOT NULL, name BLOB NOT NULL,
-  size INTEGER NOT NULL, modified INTEGER NOT NULL, inode INTEGER NOT NULL, changed INTEGER NOT NULL, encoding INTEGER,
-  artist BLOB, title BLOB, genre BLOB, edition BLOB, language BLOB, year BLOB, bpm BLOB, creator BLOB, version BLOB,
-  PRIMARY KEY (library, position)) WITHOUT ROWID;
 CREATE TABLE folders (library INTEGER NOT NULL, position INTEGER NOT NULL, path BLOB NOT NULL, device INTEGER NOT NULL,
   inode INTEGER NOT NULL, modified INTEGER NOT NULL, changed INTEGER NOT NULL, files BLOB NOT NULL, subfolders BLOB NOT NULL, links BLOB NOT NULL,
   PRIMARY KEY (library, position)) WITHOUT ROWID;
@@ -291,7 +313,8 @@ void SongIndex::create() {
   if (found != 0 || integerOf("SELECT count(*) FROM sqlite_schema") != 0) {
     throw DatabaseError(SQLITE_NOTADB, m_path, "its schema is another");
   }
-  execute(m_db, m_path, kSchema);
+  execute(m_db, m_path, songsTable().c_str());
+  execute(m_db, m_path, kOtherTables);
   execute(m_db, m_path, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
   transaction.commit();
 }
@@ -349,9 +372,10 @@ std::optional<IndexedLibrary> SongIndex::read(const std::string& root) {
   const std::int64_t id = library.integer(0);
   IndexedLibrary found;
   found.scannedNs = library.integer(1);
-  Statement songs(m_db, m_path,
-                  "SELECT folder, name, size, modified, inode, changed, encoding, artist, title, genre, edition, "
-                  "language, year, bpm, creator, version FROM songs WHERE library = ? ORDER BY position");
+  Statement songs(
+      m_db, m_path,
+      (std::string("SELECT ") + kSongColumns + tagColumns("") + " FROM songs WHERE library = ? ORDER BY position")
+          .c_str());
   songs.bind(1, id);
   while (songs.step()) {
     IndexedSong& song = found.songs.emplace_back();
@@ -362,7 +386,9 @@ std::optional<IndexedLibrary> SongIndex::read(const std::string& root) {
     }
     song.song.stamp = stampAt(songs, 2);
     if (!songs.isNull(6)) song.song.encoding = encodingAt(songs.integer(6));
-    for (std::size_t i = 0; i < kListedTags.size(); ++i) song.song.values[i] = songs.bytes(7 + static_cast<int>(i));
+    for (std::size_t i = 0; i < kListedTagCount; ++i) {
+      song.song.values[i] = songs.bytes(kSongStampColumns + static_cast<int>(i));
+    }
   }
   Statement folders(
       m_db, m_path,
@@ -401,7 +427,7 @@ void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
                             "DELETE FROM skipped WHERE library = ?"}) {
     Statement(m_db, m_path, table).bind(1, libraryId).run();
   }
-  Statement song(m_db, m_path, "INSERT INTO songs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  Statement song(m_db, m_path, songInsertion().c_str());
   for (std::size_t i = 0; i < library.songs.size(); ++i) {
     const IndexedSong& indexed = library.songs[i];
     song.bind(1, libraryId).bind(2, static_cast<std::int64_t>(i)).bind(3, indexed.folder).bind(4, indexed.name);
@@ -411,7 +437,9 @@ void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
     } else {
       song.bindNull(9);
     }
-    for (std::size_t v = 0; v < kListedTags.size(); ++v) song.bind(10 + static_cast<int>(v), indexed.song.values[v]);
+    for (std::size_t v = 0; v < kListedTagCount; ++v) {
+      song.bind(3 + kSongStampColumns + static_cast<int>(v), indexed.song.values[v]);
+    }
     song.run();
   }
   Statement folder(m_db, m_path, "INSERT INTO folders VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");

@@ -11,19 +11,19 @@
 namespace melvo {
 namespace {
 
-constexpr std::array<std::string_view, kSongFields> kFieldNames = {
-    "file", "path", "artist", "title", "genre", "edition", "language", "year", "bpm", "creator", "version", "encoding"};
-
 std::optional<SongField> fieldNamed(std::string_view name) {
   const std::string lower = asciiLower(name);
-  const auto found = std::find(kFieldNames.begin(), kFieldNames.end(), lower);
-  if (found == kFieldNames.end()) return std::nullopt;
-  return static_cast<SongField>(found - kFieldNames.begin());
+  for (int field = 0; field < kQueryFields; ++field) {
+    if (lower == songField(field).queryName) return static_cast<SongField>(field);
+  }
+  return std::nullopt;
 }
 
 std::string allFieldNames() {
   std::string names;
-  for (const std::string_view name : kFieldNames) names += (names.empty() ? "" : ", ") + std::string(name);
+  for (int field = 0; field < kQueryFields; ++field) {
+    names += (names.empty() ? "" : ", ") + std::string(songField(field).queryName);
+  }
   return names;
 }
 
@@ -44,7 +44,7 @@ std::optional<double> numberIn(std::string_view text) {
   return value;
 }
 
-bool isNumericField(SongField field) { return field == SongField::Year || field == SongField::Bpm; }
+bool isNumericField(SongField field) { return songField(field).number; }
 
 bool looksLikeRange(std::string_view value) {
   return value.starts_with('<') || value.starts_with('>') || value.find("..") != std::string_view::npos;
@@ -61,14 +61,14 @@ std::string_view SearchText::plainWordFields() const {
   return std::string_view(text).substr(0, starts[kPlainWordFields]);
 }
 
-SearchText makeSearchText(const std::array<std::string, kSongFields>& fields) {
+SearchText makeSearchText(const std::array<std::string, kQueryFields>& fields) {
   SearchText search;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     search.starts[i] = static_cast<std::uint32_t>(search.text.size());
     search.text += foldedForSearch(fields[i]);
     search.text += '\n';
   }
-  search.starts[kSongFields] = static_cast<std::uint32_t>(search.text.size());
+  search.starts[kQueryFields] = static_cast<std::uint32_t>(search.text.size());
   return search;
 }
 
@@ -148,8 +148,8 @@ void SongQuery::addTerm(std::string_view token) {
       if (op == "<") term.range = Range{-inf, *bound, false, false};
     }
     if (!term.range) {
-      m_error = "\"" + value + "\" is no range of numbers: write " +
-                std::string(kFieldNames[static_cast<int>(*term.field)]) + ":1980..1989, :>=2000 or :<100.";
+      m_error = "\"" + value + "\" is no range of numbers: write " + std::string(songField(*term.field).queryName) +
+                ":1980..1989, :>=2000 or :<100.";
       return;
     }
   } else {

@@ -7,39 +7,22 @@
 #include <string_view>
 #include <vector>
 
-namespace melvo {
+#include "core/song/song_fields.h"
 
-// The fields of a song a query can name, in the order of its search text.
-enum class SongField : std::uint8_t {
-  File,
-  Path,
-  Artist,
-  Title,
-  Genre,
-  Edition,
-  Language,
-  Year,
-  Bpm,
-  Creator,
-  Version,
-  Encoding,
-};
-inline constexpr int kSongFields = 12;
-// Plain words look in the first six: the song list's own columns.
-inline constexpr int kPlainWordFields = 6;
+namespace melvo {
 
 // A song's texts as a query searches them: each field folded (letter case
 // and accents aside) and followed by a line break, which no word holds.
 struct SearchText {
   std::string text;
-  std::array<std::uint32_t, kSongFields + 1> starts{};  // where each field begins; the last is the end
+  std::array<std::uint32_t, kQueryFields + 1> starts{};  // where each field begins; the last is the end
 
   std::string_view field(SongField f) const;
   std::string_view plainWordFields() const;
 };
 
-// fields: the texts (UTF-8) in SongField order.
-SearchText makeSearchText(const std::array<std::string, kSongFields>& fields);
+// fields: the texts (UTF-8) of the fields a search knows, in SongField order.
+SearchText makeSearchText(const std::array<std::string, kQueryFields>& fields);
 
 // What the song list's filter field asks for. Plain words must each occur
 // in one of the six columns, "two words" as a phrase; field:value looks in

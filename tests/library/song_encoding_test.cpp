@@ -20,15 +20,14 @@ using test::EncodedSong;
 // Rows of a scan, shown in the encoding each song reports.
 class ShownRows : public SongRowStore {
  public:
-  RowHandle addRow(const std::string& name) override {
-    names.push_back(name);
-    rows.push_back({});
-    encodings.push_back(std::nullopt);
-    return rows.size() - 1;
-  }
-  void setEncoding(RowHandle row, TextEncoding encoding) override { encodings[row] = encoding; }
-  void setSubItem(RowHandle row, int index, const std::string& text) override {
-    if (index == 2 || index == 3) rows[row][index - 2] = encodings[row] ? displayText(text, *encodings[row]) : text;
+  void addSong(IndexedSong song) override {
+    names.push_back(song.name);
+    const std::optional<TextEncoding> encoding = song.song.encoding;
+    auto& row = rows.emplace_back();
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      row[i] = encoding ? displayText(song.song.values[i], *encoding) : song.song.values[i];
+    }
+    encodings.push_back(encoding);
   }
   std::size_t index(const std::string& name) const {
     return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());

@@ -15,15 +15,11 @@ class RecordingRows : public SongRowStore {
  public:
   using Row = std::array<std::string, 6>;
 
-  RowHandle addRow(const std::string& text) override {
+  // The further values (Language to Version) are not recorded.
+  void addSong(IndexedSong song) override {
     changedAfterStop = changedAfterStop || stopped;
-    rows.push_back({text});
-    return rows.size() - 1;
-  }
-  // The further sub-items (Language to Version) are not recorded.
-  void setSubItem(RowHandle row, int index, const std::string& text) override {
-    changedAfterStop = changedAfterStop || stopped;
-    if (static_cast<std::size_t>(index) < rows.at(row).size()) rows[row][static_cast<std::size_t>(index)] = text;
+    const auto& values = song.song.values;
+    rows.push_back({song.name, song.folder, values[0], values[1], values[2], values[3]});
   }
 
   // Each row's song file path: Path, "/", FileName.

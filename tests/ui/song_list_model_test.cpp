@@ -9,10 +9,16 @@ namespace melvo {
 namespace {
 
 void addSong(SongListModel& model, const std::string& name, const std::string& artist) {
-  SongRowStore& store = model.rowStore();
-  const auto row = store.addRow(name);
-  store.setSubItem(row, 1, "/songs");
-  store.setSubItem(row, 2, artist);
+  IndexedSong song{"/songs", name, {}};
+  song.song.values[0] = artist;
+  model.rowStore().addSong(std::move(song));
+}
+
+void setTags(SongListModel& model, const std::string& name, const std::string& artist, const std::string& title) {
+  std::array<std::string, kListedTagCount> tags;
+  tags[0] = artist;
+  tags[1] = title;
+  model.updateSong("/songs/" + name, tags, std::nullopt, 0);
 }
 
 QStringList column(const SongListModel& model, int c) {
@@ -40,18 +46,16 @@ TEST(SongListModel, BatchesGoToTheirSortedPlaceAndEqualKeysKeepScanOrder) {
 TEST(SongListModel, AValueChangedAfterItsRowWasCompleteStillSortsRight) {
   SongListModel model;
   model.setSortColumn(SongListModel::Artist);
-  addSong(model, "a.txt", "z");
+  addSong(model, "a.txt", "a");
   addSong(model, "b.txt", "m");  // the first row's keys are made here
-  SongRowStore& store = model.rowStore();
-  store.setSubItem(0, SongListModel::Artist, "a");
   model.flushPending();
   EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"a.txt", "b.txt"}));
-  store.setSubItem(0, SongListModel::Artist, "zz");
+  setTags(model, "a.txt", "zz", "");
   EXPECT_EQ(column(model, SongListModel::FileName), QStringList({"b.txt", "a.txt"})) << "a listed row moves at once";
 
-  store.setSubItem(0, SongListModel::Title, std::string(5000, 'y'));
+  setTags(model, "a.txt", "zz", std::string(5000, 'y'));
   EXPECT_EQ(model.rowAt(1).text(SongListModel::Title), QString(4096, QLatin1Char('y')) + QChar(0x2026));
-  store.setSubItem(0, SongListModel::Title, "short");
+  setTags(model, "a.txt", "zz", "short");
   EXPECT_EQ(model.rowAt(1).text(SongListModel::Title), "short") << "a long value replaced by a short one";
   EXPECT_EQ(model.rowAt(1).values[SongListModel::Title], "short");
 }

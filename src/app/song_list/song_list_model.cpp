@@ -348,30 +348,18 @@ void SongListModel::setValue(std::size_t row, int column, const std::string& tex
   if (row < m_searchTexts.size()) m_searchTexts[row].text.clear();
 }
 
-SongRowStore::RowHandle SongListModel::PendingStore::addRow(const std::string& text) {
+void SongListModel::PendingStore::addSong(IndexedSong song) {
   // The scan has filled the row before this one: its keys are made now,
   // while its values are fresh in the cache.
   m_model.ensureKeptKeys();
-  m_model.m_rows.emplace_back().setValue(FileName, text);
-  return m_model.m_rows.size() - 1;
-}
-
-void SongListModel::PendingStore::setEncoding(RowHandle row, TextEncoding encoding) {
-  m_model.m_rows.at(row).encoding = encoding;
-}
-
-void SongListModel::PendingStore::setStamp(RowHandle row, const FileStamp& stamp) {
-  m_model.m_rows.at(row).modifiedNs = stamp.modifiedNs;
-}
-
-void SongListModel::PendingStore::setSubItem(RowHandle row, int index, const std::string& text) {
-  if (index < 1 || index >= SongRow::kValues) return;
-  m_model.setValue(row, index, text);
-  // A row already in the list moves to its new place.
-  if (row >= static_cast<std::size_t>(m_model.listedCount())) return;
-  m_model.reorder([&model = m_model] {
-    std::sort(model.m_order.begin(), model.m_order.end(), [&model](int a, int b) { return model.rowLess(a, b); });
-  });
+  SongRow& row = m_model.m_rows.emplace_back();
+  // The encoding comes first: it says how the values are shown.
+  row.encoding = song.song.encoding;
+  row.modifiedNs = song.song.stamp.modifiedNs;
+  row.setValue(FileName, song.name);
+  row.setValue(Path, song.folder);
+  for (std::size_t i = 0; i < kListedTagCount; ++i)
+    row.setValue(kFirstTagField + static_cast<int>(i), song.song.values[i]);
 }
 
 }  // namespace melvo

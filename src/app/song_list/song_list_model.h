@@ -120,10 +120,7 @@ class SongListModel : public QAbstractTableModel {
   class PendingStore : public SongRowStore {
    public:
     explicit PendingStore(SongListModel& model) : m_model(model) {}
-    RowHandle addRow(const std::string& text) override;
-    void setEncoding(RowHandle row, TextEncoding encoding) override;
-    void setStamp(RowHandle row, const FileStamp& stamp) override;
-    void setSubItem(RowHandle row, int index, const std::string& text) override;
+    void addSong(IndexedSong song) override;
 
    private:
     SongListModel& m_model;

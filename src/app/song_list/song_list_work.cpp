@@ -86,15 +86,7 @@ void SongListWork::listBatch(std::vector<ScannedSong>& batch) {
   for (ScannedSong& scanned : batch) {
     if (scanned.source == RowSource::Replacement && !m_replacement) m_replacement = std::make_unique<SongListModel>();
     SongListModel& model = scanned.source == RowSource::Replacement ? *m_replacement : m_model;
-    const IndexedSong& song = scanned.song;
-    SongRowStore& store = model.rowStore();
-    const SongRowStore::RowHandle row = store.addRow(song.name);
-    if (song.song.encoding) store.setEncoding(row, *song.song.encoding);
-    store.setStamp(row, song.song.stamp);
-    store.setSubItem(row, SongListModel::Path, song.folder);
-    for (std::size_t i = 0; i < song.song.values.size(); ++i) {
-      store.setSubItem(row, SongListModel::Artist + static_cast<int>(i), song.song.values[i]);
-    }
+    model.rowStore().addSong(std::move(scanned.song));
     listed = listed || &model == &m_model;
     m_checking = m_checking || scanned.source == RowSource::Index;
   }

@@ -151,13 +151,7 @@ void FolderScan::addSong(const std::shared_ptr<const OpenedFolder>& folder, cons
     skip(std::move(path), *song.error);
     return;
   }
-  const SongRowStore::RowHandle row = m_rows.addRow(name);
-  if (song.value->encoding) m_rows.setEncoding(row, *song.value->encoding);
-  m_rows.setStamp(row, song.value->stamp);
-  m_rows.setSubItem(row, 1, pending.path);
-  for (std::size_t i = 0; i < song.value->values.size(); ++i) {
-    m_rows.setSubItem(row, static_cast<int>(i) + 2, song.value->values[i]);
-  }
+  m_rows.addSong({pending.path, name, *song.value});
 }
 
 }  // namespace

@@ -13,19 +13,19 @@
 
 namespace melvo {
 
-// Where the scan puts its song records: one row per song file, the row text
-// being the file name and sub-items 1 to 10 Path, Artist, Title, Genre,
-// Edition, Language, Year, BPM, Creator, Version (bytes as stored).
+// A song file as a scan lists it: its folder (the Path field), its name
+// (FileName) and what its header gave, bytes as stored.
+struct IndexedSong {
+  std::string folder;
+  std::string name;
+  SeenSong song;
+};
+
+// Where the scan puts its songs: one row per song file, in the scan's order.
 class SongRowStore {
  public:
-  using RowHandle = std::size_t;
   virtual ~SongRowStore() = default;
-  virtual RowHandle addRow(const std::string& text) = 0;
-  // The encoding of the song file, told before its values: how to show them.
-  virtual void setEncoding(RowHandle /*row*/, TextEncoding /*encoding*/) {}
-  // The song file's size, modification time and inode as it was read.
-  virtual void setStamp(RowHandle /*row*/, const FileStamp& /*stamp*/) {}
-  virtual void setSubItem(RowHandle row, int index, const std::string& text) = 0;
+  virtual void addSong(IndexedSong song) = 0;
 };
 
 // Called after every file and before every sub-folder; returning false

@@ -10,35 +10,21 @@ namespace melvo {
 namespace {
 
 // The rows of a scan, collected as songs; where list is given, each one is
-// also handed on once it is complete (the scan sets a row's sub-items right
-// after adding it, before the next row and before it yields).
+// also handed on as it comes.
 class CollectedSongs : public SongRowStore {
  public:
   CollectedSongs(std::vector<IndexedSong>& songs, const ListSong* list, RowSource source)
       : m_songs(songs), m_list(list), m_source(source) {}
 
-  RowHandle addRow(const std::string& text) override {
-    handOver();
-    m_songs.emplace_back().name = text;
-    return m_songs.size() - 1;
-  }
-  void setEncoding(RowHandle row, TextEncoding encoding) override { m_songs[row].song.encoding = encoding; }
-  void setStamp(RowHandle row, const FileStamp& stamp) override { m_songs[row].song.stamp = stamp; }
-  void setSubItem(RowHandle row, int index, const std::string& text) override {
-    const auto value = static_cast<std::size_t>(index - 2);
-    if (index == 1) m_songs[row].folder = text;
-    if (index >= 2 && value < kListedTags.size()) m_songs[row].song.values[value] = text;
-  }
-  void handOver() {
-    if (!m_list) return;
-    for (; m_handedOver < m_songs.size(); ++m_handedOver) (*m_list)(IndexedSong(m_songs[m_handedOver]), m_source);
+  void addSong(IndexedSong song) override {
+    if (m_list) (*m_list)(IndexedSong(song), m_source);
+    m_songs.push_back(std::move(song));
   }
 
  private:
   std::vector<IndexedSong>& m_songs;
   const ListSong* m_list;
   RowSource m_source;
-  std::size_t m_handedOver = 0;
 };
 
 // What the index kept of root; an index that cannot be read is given up.
@@ -84,7 +70,6 @@ IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListS
   CollectedSongs rows(scanned.songs, shown ? nullptr : &list, streamAs);
   bool stopped = false;
   const ScanYield goOn = [&] {
-    rows.handOver();
     stopped = !yield();
     return !stopped;
   };
@@ -96,7 +81,6 @@ IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListS
     if (cache) readAhead.workers *= 2;
     scanned.skipped =
         BuildFileList(request.folder, rows, goOn, readAhead, cache ? &*cache : nullptr, &scanned.folders).skipped;
-    rows.handOver();
   } catch (...) {
     outcome.failure = std::current_exception();
     outcome.replaces = shown || request.kind == ScanKind::Refresh;

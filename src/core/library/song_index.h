@@ -17,13 +17,6 @@ struct sqlite3;
 
 namespace melvo {
 
-// A song as the index keeps it: where it lies and what its scan read.
-struct IndexedSong {
-  std::string folder;
-  std::string name;
-  SeenSong song;
-};
-
 // What the last complete scan of a song folder found.
 struct IndexedLibrary {
   std::int64_t scannedNs = 0;      // when that scan began (wall clock)

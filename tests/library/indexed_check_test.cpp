@@ -21,7 +21,7 @@ class IndexedCheckTest : public ::testing::Test {
     const std::vector<std::string> songs{dir.at("kept/kept.txt"), dir.at("edited/edited.txt"),
                                          dir.at("damaged/damaged.txt")};
     Found found;
-    CheckLibrary(songs, {}, index, [&](CheckedSong&& song) {
+    RunIndexedCheck(songs, {}, index, [&](CheckedSong&& song) {
       stamps[song.path] = song.stamp;
       auto& lines = found[std::filesystem::path(song.path).filename().native()];
       for (const Finding& f : song.findings)

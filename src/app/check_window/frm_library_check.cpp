@@ -175,7 +175,7 @@ void frmLibraryCheck::check(std::vector<std::string> songs) {
   try {
     m_check.start([songs = std::move(songs), readAhead = WorkThreads::readAhead(), index = songIndexPath(),
                    stop = m_stopRequested](auto& sink) {
-      return CheckLibrary(songs, readAhead, index, [&](CheckedSong&& song) {
+      return RunIndexedCheck(songs, readAhead, index, [&](CheckedSong&& song) {
         sink.add(std::move(song));
         return !sink.cancelled() && !*stop;
       });

@@ -110,8 +110,8 @@ std::optional<KeptCheck> unpackedCheck(const IndexedFindings& stored) {
   return kept;
 }
 
-Duplicates CheckLibrary(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
-                        const std::string& indexPath, const std::function<bool(CheckedSong&&)>& take) {
+Duplicates RunIndexedCheck(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
+                           const std::string& indexPath, const std::function<bool(CheckedSong&&)>& take) {
   const std::int64_t began = wallClockNs();
   std::string problem;  // the song list's scan tells it
   std::unique_ptr<SongIndex> index = openSongIndex(indexPath, problem);

@@ -19,7 +19,7 @@ std::optional<KeptCheck> unpackedCheck(const IndexedFindings& stored);
 // indexPath what the last check read of each song whose stamp is the same,
 // and keeping there what it reads anew. An index that cannot be used costs
 // only speed: the song list's scan tells of it; a damaged one is made anew.
-Duplicates CheckLibrary(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
-                        const std::string& indexPath, const std::function<bool(CheckedSong&&)>& take);
+Duplicates RunIndexedCheck(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
+                           const std::string& indexPath, const std::function<bool(CheckedSong&&)>& take);
 
 }  // namespace melvo

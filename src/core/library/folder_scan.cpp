@@ -146,7 +146,7 @@ void FolderScan::noteSeen(const FolderListing& listing) {
 void FolderScan::addSong(const std::shared_ptr<const OpenedFolder>& folder, const PendingFolder& pending,
                          std::size_t index, const std::string& name) {
   std::string path = fileSystem().BuildPath(pending.path, name);
-  ReadOutcome<ListedSong> song = m_readAhead.song(pending.key, index, folder, name, path);
+  ReadOutcome<SeenSong> song = m_readAhead.song(pending.key, index, folder, name, path);
   if (song.error) {
     skip(std::move(path), *song.error);
     return;

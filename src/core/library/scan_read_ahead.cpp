@@ -106,7 +106,7 @@ std::size_t bytesOf(const ReadOutcome<FolderListing>& outcome) {
   return bytes;
 }
 
-std::size_t bytesOf(const ReadOutcome<ListedSong>& outcome) {
+std::size_t bytesOf(const ReadOutcome<SeenSong>& outcome) {
   std::size_t bytes = 0;
   if (!outcome.value) return bytes;
   for (const std::string& value : outcome.value->values) bytes += value.size();
@@ -114,18 +114,18 @@ std::size_t bytesOf(const ReadOutcome<ListedSong>& outcome) {
 }
 
 // A song an earlier scan read is only looked at while its stamp is the same.
-ReadOutcome<ListedSong> readSong(const OpenedFolder& folder, const std::string& name, const std::string& path,
-                                 const ScanCache* cache) {
-  ReadOutcome<ListedSong> outcome;
+ReadOutcome<SeenSong> readSong(const OpenedFolder& folder, const std::string& name, const std::string& path,
+                               const ScanCache* cache) {
+  ReadOutcome<SeenSong> outcome;
   readInto(outcome, [&] {
     struct stat status {};
     if (cache && folder.statEntry(name, status) && S_ISREG(status.st_mode)) {
       if (const SeenSong* kept = cache->song(path, stampOf(status))) {
-        outcome.value = std::make_shared<ListedSong>(*kept);
+        outcome.value = std::make_shared<SeenSong>(*kept);
         return;
       }
     }
-    outcome.value = std::make_shared<ListedSong>(readListedSong(folder.openTextFile(name, path)));
+    outcome.value = std::make_shared<SeenSong>(readListedSong(folder.openTextFile(name, path)));
   });
   return outcome;
 }
@@ -164,7 +164,7 @@ struct ScanReadAhead::Task {
   std::shared_ptr<const OpenedFolder> folder;  // a song's folder
   std::shared_ptr<const Ancestry> ancestry;    // the folders above a listed one
   ReadOutcome<FolderListing> listing;
-  ReadOutcome<ListedSong> song;
+  ReadOutcome<SeenSong> song;
 };
 
 // A folder the scan is in, kept until the workers start so that they can
@@ -286,7 +286,7 @@ void ScanReadAhead::begin(TaskMap::iterator task) {
 // reads of what it holds) under it.
 void ScanReadAhead::execute(Task& task, const ScanKey& key) {
   ReadOutcome<FolderListing> listing;
-  ReadOutcome<ListedSong> song;
+  ReadOutcome<SeenSong> song;
   if (task.isListing) {
     listing = readListing(task.path, key.empty(), m_cache);
   } else {
@@ -374,12 +374,12 @@ ReadOutcome<FolderListing> ScanReadAhead::listing(const ScanKey& key, const std:
   return std::move(take(lock, found)->listing);
 }
 
-ReadOutcome<ListedSong> ScanReadAhead::song(const ScanKey& folderKey, std::size_t index,
-                                            const std::shared_ptr<const OpenedFolder>& folder, const std::string& name,
-                                            const std::string& path) {
+ReadOutcome<SeenSong> ScanReadAhead::song(const ScanKey& folderKey, std::size_t index,
+                                          const std::shared_ptr<const OpenedFolder>& folder, const std::string& name,
+                                          const std::string& path) {
   if (!m_workersStarted) {
     const auto start = std::chrono::steady_clock::now();
-    ReadOutcome<ListedSong> outcome = readSong(*folder, name, path, m_cache);
+    ReadOutcome<SeenSong> outcome = readSong(*folder, name, path, m_cache);
     const bool slow = std::chrono::steady_clock::now() - start >= m_options.slowRead;
     m_recentSlowReads = static_cast<std::uint16_t>(m_recentSlowReads << 1 | (slow ? 1 : 0));
     if (std::popcount(m_recentSlowReads) >= m_options.slowReadsToStart) startWorkers(childKey(folderKey, index));

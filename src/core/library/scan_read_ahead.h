@@ -39,9 +39,6 @@ struct FolderListing {
   std::vector<std::pair<dev_t, ino_t>> ancestors;
 };
 
-// The listed tags of a song, its encoding and its file's stamp.
-using ListedSong = SeenSong;
-
 // A result of the read-ahead, or the error that reading it gave.
 template <typename Value>
 struct ReadOutcome {
@@ -74,9 +71,9 @@ class ScanReadAhead {
   // opened but could not be listed has its folder and an error.
   ReadOutcome<FolderListing> listing(const ScanKey& key, const std::string& path);
   // The song file at index in the folder at folderKey.
-  ReadOutcome<ListedSong> song(const ScanKey& folderKey, std::size_t index,
-                               const std::shared_ptr<const OpenedFolder>& folder, const std::string& name,
-                               const std::string& path);
+  ReadOutcome<SeenSong> song(const ScanKey& folderKey, std::size_t index,
+                             const std::shared_ptr<const OpenedFolder>& folder, const std::string& name,
+                             const std::string& path);
   // The folder at key is not entered: nothing below it is read any more.
   void forget(const ScanKey& key);
 

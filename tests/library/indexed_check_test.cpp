@@ -45,23 +45,25 @@ TEST_F(IndexedCheckTest, AnUnchangedSongKeepsItsFindingsWhileItsMediaFilesAreLoo
   const Found first = check();
   EXPECT_EQ(first.at("kept.txt"), std::vector<std::string>{"bpm-invalid #BPM x"});
   // What the index holds of a song that did not change is what the check shows.
-  SongIndex(index).storeFindings({{dir.at("kept/kept.txt"), packedCheck({stamps[dir.at("kept/kept.txt")],
-                                                                         {{"#MP3", "a.mp3"}},
-                                                                         {{Problem::BpmInvalid, "#BPM", "as kept", {}}},
-                                                                         {"A", "T"}})}});
+  SongIndex(index).storeFindings(
+      {{dir.at("kept/kept.txt"), indexedFindingsOf({stamps[dir.at("kept/kept.txt")],
+                                                    {{"#MP3", "a.mp3"}},
+                                                    {{Problem::BpmInvalid, "#BPM", "as kept", {}}},
+                                                    {"A", "T"}})}});
   std::filesystem::remove(dir.at("kept/a.mp3"));
   dir.write("edited/edited.txt", "#TITLE:T\r\n#ARTIST:A\r\n#BPM:y\r\n#MP3:a.mp3\r\n");
   EXPECT_EQ(check(), (Found{{"kept.txt", {"media-missing #MP3 a.mp3", "bpm-invalid #BPM as kept"}},
                             {"edited.txt", {"bpm-invalid #BPM y"}},
                             {"damaged.txt", {"bpm-invalid #BPM x"}}}));
 
-  // A stored value that does not unpack is damage: the index is made anew,
-  // and every song is read again.
+  // A kind or encoding the program does not know is damage: the index is
+  // made anew, and every song is read again.
   SongIndex(index).storeFindings(
-      {{dir.at("damaged/damaged.txt"), {stamps[dir.at("damaged/damaged.txt")], "9:#MP3", "x"}}});
+      {{dir.at("damaged/damaged.txt"),
+        {stamps[dir.at("damaged/damaged.txt")], "A", "T", {}, {{"no-such-kind", "#BPM", "x", "", "UTF-8"}}}}});
   EXPECT_EQ(check().at("kept.txt"), (std::vector<std::string>{"media-missing #MP3 a.mp3", "bpm-invalid #BPM x"}));
   const auto kept = SongIndex(index).findings({dir.at("damaged/damaged.txt")});
-  EXPECT_TRUE(unpackedCheck(kept.at(dir.at("damaged/damaged.txt")))) << "kept anew";
+  EXPECT_TRUE(keptCheckOf(kept.at(dir.at("damaged/damaged.txt")))) << "kept anew";
 }
 
 }  // namespace

@@ -10,10 +10,11 @@
 
 namespace melvo {
 
-// What a check keeps of a song as the song index stores it, and back; what
-// does not unpack is damage to the index.
-IndexedFindings packedCheck(const KeptCheck& kept);
-std::optional<KeptCheck> unpackedCheck(const IndexedFindings& stored);
+// What a check keeps of a song as the song index stores it (kinds by their
+// id, encodings by their name), and back; what does not convert is damage to
+// the index.
+IndexedFindings indexedFindingsOf(const KeptCheck& kept);
+std::optional<KeptCheck> keptCheckOf(const IndexedFindings& stored);
 
 // Checks songs as CheckSongsInOrder does, taking from the song index at
 // indexPath what the last check read of each song whose stamp is the same,

@@ -13,31 +13,6 @@
 namespace melvo {
 namespace {
 
-struct ProblemText {
-  std::string_view id;
-  std::string_view name;
-  std::string_view sentence;
-};
-
-constexpr std::array<ProblemText, kProblemKinds> kProblemTexts = {{
-    {"media-missing", "Media file missing", "Media file missing: add it beside the song, or correct the tag"},
-    {"media-case", "Media file differs in letter case",
-     "Media file differs in letter case: Fix makes the tag match the file, or rename the file or the tag"},
-    {"media-outside", "Media file outside the song's folder",
-     "Media file outside the song's folder: move it beside the song and name it without a folder"},
-    {"tag-missing", "Required tag missing", "Required tag missing: add it to the header"},
-    {"bpm-invalid", "BPM is not a number", "BPM is not a number: write it in digits, such as 120 or 120.5"},
-    {"encoding-legacy", "Not stored as UTF-8",
-     "Not stored as UTF-8: Fix converts it, after a preview where it was guessed"},
-    {"encoding-bom", "Starts with a byte-order mark", "Starts with a byte-order mark: Fix removes it"},
-    {"encoding-tag", "Has an #ENCODING tag", "Has an #ENCODING tag: Fix stores the song as UTF-8 without it"},
-    {"encoding-invalid", "Holds bytes that cannot be decoded",
-     "Holds bytes that cannot be decoded: open the song and retype what shows as boxes"},
-    {"encoding-double", "Text encoded twice", "Text encoded twice: Fix decodes it once"},
-    {"duplicate", "Same song elsewhere", "Same song elsewhere: keep one copy"},
-    {"unreadable", "Cannot be read", "Cannot be read: see why in the detail"},
-}};
-
 std::string trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -233,11 +208,18 @@ TextStream openSong(const std::string& path, FolderListings& listings) {
 
 }  // namespace
 
-std::string_view problemId(Problem problem) { return kProblemTexts[static_cast<std::size_t>(problem)].id; }
+std::string_view problemId(Problem problem) { return problemKind(problem).id; }
 
-std::string_view problemName(Problem problem) { return kProblemTexts[static_cast<std::size_t>(problem)].name; }
+std::string_view problemName(Problem problem) { return problemKind(problem).name; }
 
-std::string_view problemSentence(Problem problem) { return kProblemTexts[static_cast<std::size_t>(problem)].sentence; }
+std::string_view problemSentence(Problem problem) { return problemKind(problem).sentence; }
+
+std::optional<Problem> problemWithId(std::string_view id) {
+  for (const ProblemKind& kind : kProblemKindTable) {
+    if (kind.id == id) return kind.problem;
+  }
+  return std::nullopt;
+}
 
 bool Finding::fixable() const {
   switch (problem) {

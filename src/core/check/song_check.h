@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,18 +29,64 @@ enum class Problem : std::uint8_t {
   EncodingInvalid,
   EncodingDouble,
   Duplicate,
-  Unreadable,
+  Unreadable,  // the last: see kLastProblem
 };
-inline constexpr int kProblemKinds = 12;
+inline constexpr Problem kLastProblem = Problem::Unreadable;
 
-// The problem's id, as the export writes it: "media-missing", ...
+// What the program says of a kind of problem. Its id names it in the
+// exports and in the song index, so an id never changes once released.
+struct ProblemKind {
+  Problem problem;
+  std::string_view id;        // "media-missing", ...
+  std::string_view name;      // short: "Media file missing", ...
+  std::string_view sentence;  // the problem and, where not obvious, what to do about it
+};
+
+inline constexpr std::array<ProblemKind, static_cast<std::size_t>(kLastProblem) + 1> kProblemKindTable = {{
+    {Problem::MediaMissing, "media-missing", "Media file missing",
+     "Media file missing: add it beside the song, or correct the tag"},
+    {Problem::MediaCase, "media-case", "Media file differs in letter case",
+     "Media file differs in letter case: Fix makes the tag match the file, or rename the file or the tag"},
+    {Problem::MediaOutside, "media-outside", "Media file outside the song's folder",
+     "Media file outside the song's folder: move it beside the song and name it without a folder"},
+    {Problem::TagMissing, "tag-missing", "Required tag missing", "Required tag missing: add it to the header"},
+    {Problem::BpmInvalid, "bpm-invalid", "BPM is not a number",
+     "BPM is not a number: write it in digits, such as 120 or 120.5"},
+    {Problem::EncodingLegacy, "encoding-legacy", "Not stored as UTF-8",
+     "Not stored as UTF-8: Fix converts it, after a preview where it was guessed"},
+    {Problem::EncodingBom, "encoding-bom", "Starts with a byte-order mark",
+     "Starts with a byte-order mark: Fix removes it"},
+    {Problem::EncodingTag, "encoding-tag", "Has an #ENCODING tag",
+     "Has an #ENCODING tag: Fix stores the song as UTF-8 without it"},
+    {Problem::EncodingInvalid, "encoding-invalid", "Holds bytes that cannot be decoded",
+     "Holds bytes that cannot be decoded: open the song and retype what shows as boxes"},
+    {Problem::EncodingDouble, "encoding-double", "Text encoded twice", "Text encoded twice: Fix decodes it once"},
+    {Problem::Duplicate, "duplicate", "Same song elsewhere", "Same song elsewhere: keep one copy"},
+    {Problem::Unreadable, "unreadable", "Cannot be read", "Cannot be read: see why in the detail"},
+}};
+inline constexpr int kProblemKinds = static_cast<int>(kProblemKindTable.size());
+
+// Every kind has its entry, in the enum's order, with an id, a name and a
+// sentence: a kind added without them does not compile.
+constexpr bool everyProblemDescribed() {
+  for (std::size_t i = 0; i < kProblemKindTable.size(); ++i) {
+    const ProblemKind& kind = kProblemKindTable[i];
+    if (static_cast<std::size_t>(kind.problem) != i || kind.id.empty() || kind.name.empty() || kind.sentence.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(everyProblemDescribed(), "every Problem has its entry in kProblemKindTable");
+
+constexpr const ProblemKind& problemKind(Problem problem) {
+  return kProblemKindTable[static_cast<std::size_t>(problem)];
+}
 std::string_view problemId(Problem problem);
-// The problem's name, short: "Media file missing", ...
 std::string_view problemName(Problem problem);
-// The sentence that tells the problem and, where that is not obvious, what
-// to do about it: "Media file missing: add it beside the song or correct
-// the tag", ...
 std::string_view problemSentence(Problem problem);
+// The kind with the id, or nothing.
+std::optional<Problem> problemWithId(std::string_view id);
 
 struct Finding {
   Finding(Problem problem, std::string tag = {}, std::string detail = {}, std::string fixedValue = {})

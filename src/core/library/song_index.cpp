@@ -14,8 +14,17 @@
 #include "core/base/runtime_error.h"
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
+#include "core/library/index_database.h"
 
 namespace melvo {
+using index_db::bindStamp;
+using index_db::DatabaseError;
+using index_db::execute;
+using index_db::isDamage;
+using index_db::stampAt;
+using index_db::Statement;
+using index_db::Transaction;
+
 namespace {
 
 constexpr const char* kFileName = "song-index.sqlite3";
@@ -53,108 +62,14 @@ CREATE TABLE folders (library INTEGER NOT NULL, position INTEGER NOT NULL, path 
   PRIMARY KEY (library, position)) WITHOUT ROWID;
 CREATE TABLE skipped (library INTEGER NOT NULL, position INTEGER NOT NULL, path BLOB NOT NULL, number INTEGER NOT NULL,
   description BLOB NOT NULL, PRIMARY KEY (library, position)) WITHOUT ROWID;
-CREATE TABLE findings (path BLOB PRIMARY KEY, size INTEGER NOT NULL, modified INTEGER NOT NULL, inode INTEGER NOT NULL,
-  changed INTEGER NOT NULL, media BLOB NOT NULL, found BLOB NOT NULL) WITHOUT ROWID;
+CREATE TABLE checks (path BLOB PRIMARY KEY, size INTEGER NOT NULL, modified INTEGER NOT NULL, inode INTEGER NOT NULL,
+  changed INTEGER NOT NULL, artist BLOB NOT NULL, title BLOB NOT NULL) WITHOUT ROWID;
+CREATE TABLE check_media (path BLOB NOT NULL, position INTEGER NOT NULL, tag BLOB NOT NULL, value BLOB NOT NULL,
+  PRIMARY KEY (path, position)) WITHOUT ROWID;
+CREATE TABLE check_findings (path BLOB NOT NULL, position INTEGER NOT NULL, kind TEXT NOT NULL, tag BLOB NOT NULL,
+  detail BLOB NOT NULL, fixed BLOB NOT NULL, encoding TEXT NOT NULL, guessed INTEGER NOT NULL,
+  PRIMARY KEY (path, position)) WITHOUT ROWID;
 )";
-
-bool isDamage(int code) { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB; }
-
-int errorNumberFor(int code, int systemErrno) {
-  if (systemErrno != 0) return errorFromErrno(systemErrno, "", "").number();
-  switch (code & 0xFF) {
-    case SQLITE_FULL:
-      return err::DiskFull;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-      return err::PermissionDenied;
-    case SQLITE_IOERR:
-      return err::DeviceIo;
-    default:
-      return err::PathFileAccess;
-  }
-}
-
-// A failure of the database, with the system's reason where it gave one:
-// damage is told apart, as it is mended by making the index anew.
-struct DatabaseError : RuntimeError {
-  DatabaseError(int code, const std::string& path, const std::string& what, int systemErrno = 0)
-      : RuntimeError(errorNumberFor(code, systemErrno),
-                     "The song index \"" + path + "\" cannot be used: " + what +
-                         (systemErrno != 0 ? " (" + std::system_category().message(systemErrno) + ")" : "")),
-        code(code) {}
-  int code;
-};
-
-void check(sqlite3* db, int code, const std::string& path) {
-  if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
-  throw DatabaseError(code, path, std::string(sqlite3_errmsg(db)) + " x" + std::to_string(sqlite3_extended_errcode(db)),
-                      sqlite3_system_errno(db));
-}
-
-// A prepared statement, finalised when it goes.
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& path, const char* sql) : m_db(db), m_path(path) {
-    check(db, sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr), path);
-  }
-  ~Statement() { sqlite3_finalize(m_statement); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  Statement& bind(int index, std::int64_t value) {
-    check(m_db, sqlite3_bind_int64(m_statement, index, value), m_path);
-    return *this;
-  }
-  Statement& bind(int index, std::string_view bytes) {
-    check(m_db, sqlite3_bind_blob64(m_statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT), m_path);
-    return *this;
-  }
-  Statement& bindNull(int index) {
-    check(m_db, sqlite3_bind_null(m_statement, index), m_path);
-    return *this;
-  }
-  // Whether a row came.
-  bool step() {
-    const int code = sqlite3_step(m_statement);
-    check(m_db, code, m_path);
-    return code == SQLITE_ROW;
-  }
-  void run() {
-    step();
-    reset();
-  }
-  void reset() {
-    sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
-  }
-  std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
-  bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-  std::string bytes(int column) const {
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
-    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
-                : std::string();
-  }
-
- private:
-  sqlite3* m_db;
-  const std::string& m_path;
-  sqlite3_stmt* m_statement = nullptr;
-};
-
-// A stamp takes four columns from first on.
-void bindStamp(Statement& statement, int first, const FileStamp& stamp) {
-  statement.bind(first, static_cast<std::int64_t>(stamp.size)).bind(first + 1, stamp.modifiedNs);
-  statement.bind(first + 2, static_cast<std::int64_t>(stamp.inode)).bind(first + 3, stamp.changedNs);
-}
-
-FileStamp stampAt(const Statement& statement, int first) {
-  return {static_cast<std::uint64_t>(statement.integer(first)), statement.integer(first + 1),
-          static_cast<std::uint64_t>(statement.integer(first + 2)), statement.integer(first + 3)};
-}
-
-void execute(sqlite3* db, const std::string& path, const char* sql) {
-  check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), path);
-}
 
 // Names, which hold no NUL, each ended by NUL.
 std::string joined(const std::vector<std::string>& names) {
@@ -223,26 +138,6 @@ class RebuildLock {
   int m_fd = -1;
 };
 
-// A transaction that is rolled back unless it is committed.
-class Transaction {
- public:
-  Transaction(sqlite3* db, const std::string& path, const char* begin) : m_db(db), m_path(path) {
-    execute(db, path, begin);
-  }
-  ~Transaction() {
-    if (!m_committed) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  void commit() {
-    execute(m_db, m_path, "COMMIT");
-    m_committed = true;
-  }
-
- private:
-  sqlite3* m_db;
-  const std::string& m_path;
-  bool m_committed = false;
-};
-
 }  // namespace
 
 SongIndex::SongIndex(const std::string& path) : m_path(path) {
@@ -279,7 +174,7 @@ void SongIndex::open() {
   const int opened =
       sqlite3_open_v2(m_path.c_str(), &m_db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
-  check(m_db, opened, m_path);
+  index_db::check(m_db, opened, m_path);
   sqlite3_busy_timeout(m_db, static_cast<int>(kBusyTimeout.count()));
   execute(m_db, m_path, "PRAGMA cache_size=-32768");
   if (sqlite3_db_readonly(m_db, "main") == 1) throw DatabaseError(SQLITE_READONLY, m_path, "it is read-only");
@@ -301,7 +196,7 @@ void SongIndex::useWriteAheadLog() {
     code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (code == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  check(m_db, code, m_path);
+  index_db::check(m_db, code, m_path);
 }
 
 // Makes the tables in a new, empty file; another copy may have made them
@@ -467,12 +362,25 @@ void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
 std::unordered_map<std::string, IndexedFindings> SongIndex::findings(const std::vector<std::string>& songPaths) {
   return mending([&] {
     Transaction reading(m_db, m_path, "BEGIN");
-    Statement kept(m_db, m_path, "SELECT size, modified, inode, changed, media, found FROM findings WHERE path = ?");
+    Statement check(m_db, m_path, "SELECT size, modified, inode, changed, artist, title FROM checks WHERE path = ?");
+    Statement media(m_db, m_path, "SELECT tag, value FROM check_media WHERE path = ? ORDER BY position");
+    Statement findings(m_db, m_path,
+                       "SELECT kind, tag, detail, fixed, encoding, guessed FROM check_findings WHERE path = ? "
+                       "ORDER BY position");
     std::unordered_map<std::string, IndexedFindings> found;
     for (const std::string& path : songPaths) {
-      if (kept.bind(1, path).step())
-        found.emplace(path, IndexedFindings{stampAt(kept, 0), kept.bytes(4), kept.bytes(5)});
-      kept.reset();
+      if (check.bind(1, path).step()) {
+        IndexedFindings& song = found[path];
+        song = {stampAt(check, 0), check.bytes(4), check.bytes(5), {}, {}};
+        for (media.bind(1, path); media.step();) song.media.emplace_back(media.bytes(0), media.bytes(1));
+        for (findings.bind(1, path); findings.step();) {
+          song.findings.push_back({findings.bytes(0), findings.bytes(1), findings.bytes(2), findings.bytes(3),
+                                   findings.bytes(4), findings.integer(5) != 0});
+        }
+        media.reset();
+        findings.reset();
+      }
+      check.reset();
     }
     reading.commit();
     return found;
@@ -482,12 +390,27 @@ std::unordered_map<std::string, IndexedFindings> SongIndex::findings(const std::
 void SongIndex::storeFindings(const std::vector<std::pair<std::string, IndexedFindings>>& songs) {
   mending([&] {
     Transaction writing(m_db, m_path, "BEGIN IMMEDIATE");
-    Statement keep(m_db, m_path, "INSERT OR REPLACE INTO findings VALUES (?, ?, ?, ?, ?, ?, ?)");
+    Statement check(m_db, m_path, "INSERT OR REPLACE INTO checks VALUES (?, ?, ?, ?, ?, ?, ?)");
+    Statement dropMedia(m_db, m_path, "DELETE FROM check_media WHERE path = ?");
+    Statement dropFindings(m_db, m_path, "DELETE FROM check_findings WHERE path = ?");
+    Statement media(m_db, m_path, "INSERT INTO check_media VALUES (?, ?, ?, ?)");
+    Statement finding(m_db, m_path, "INSERT INTO check_findings VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const auto& [path, found] : songs) {
-      keep.bind(1, path);
-      bindStamp(keep, 2, found.stamp);
-      keep.bind(6, found.media).bind(7, found.findings);
-      keep.run();
+      check.bind(1, path);
+      bindStamp(check, 2, found.stamp);
+      check.bind(6, found.artist).bind(7, found.title).run();
+      dropMedia.bind(1, path).run();
+      dropFindings.bind(1, path).run();
+      for (std::size_t i = 0; i < found.media.size(); ++i) {
+        media.bind(1, path).bind(2, static_cast<std::int64_t>(i));
+        media.bind(3, found.media[i].first).bind(4, found.media[i].second).run();
+      }
+      for (std::size_t i = 0; i < found.findings.size(); ++i) {
+        const IndexedFinding& kept = found.findings[i];
+        finding.bind(1, path).bind(2, static_cast<std::int64_t>(i)).bindText(3, kept.kind).bind(4, kept.tag);
+        finding.bind(5, kept.detail).bind(6, kept.fixedValue).bindText(7, kept.encoding);
+        finding.bind(8, kept.guessed ? 1 : 0).run();
+      }
     }
     writing.commit();
   });

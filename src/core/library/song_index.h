@@ -27,11 +27,21 @@ struct IndexedLibrary {
 
 // What the library check found in a song, kept while the song's stamp is
 // the same: the values of its media tags (their files are looked up anew
-// every time) and its other findings, each as a line of fields.
+// every time), the song's name and its other findings.
+struct IndexedFinding {
+  std::string kind;  // the kind's id: "bpm-invalid", ...
+  std::string tag;
+  std::string detail;
+  std::string fixedValue;
+  std::string encoding;  // its name: "Windows-1252", ...
+  bool guessed = false;
+};
 struct IndexedFindings {
   FileStamp stamp;
-  std::string media;
-  std::string findings;
+  std::string artist;
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> media;  // tag and value
+  std::vector<IndexedFinding> findings;
 };
 
 // The song index: the songs the last scans of song folders found, so that
@@ -46,7 +56,7 @@ class SongIndex {
   // How long a copy that found the index damaged waits for another that
   // makes it anew.
   static constexpr std::chrono::milliseconds kLongestRebuildWait{10000};
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   // Opens the index at path, creating it and its folder when missing. A
   // file that is no index of this schema (empty, damaged, written by a newer

@@ -99,6 +99,8 @@ class SongIndex {
   auto mending(Work&& work);
   std::optional<IndexedLibrary> read(const std::string& root);
   void write(const std::string& root, const IndexedLibrary& library);
+  std::unordered_map<std::string, IndexedFindings> readFindings(const std::vector<std::string>& songPaths);
+  void writeFindings(const std::vector<std::pair<std::string, IndexedFindings>>& songs);
   TextEncoding encodingAt(std::int64_t stored) const;
 
   std::string m_path;

@@ -1,6 +1,7 @@
 # Fails when the layers are crossed:
 # - a file of src/core/ includes a Qt header or anything of src/app/;
-# - a folder includes, however indirectly, a folder that includes it back.
+# - a folder includes, however indirectly, a folder that includes it back;
+# - a file is longer than 400 lines: split it by what its parts do.
 #   cmake -DSRC_DIR=... -P layer_check.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -11,6 +12,12 @@ foreach(file IN LISTS files)
   get_filename_component(folder "${file}" DIRECTORY)
   string(MAKE_C_IDENTIFIER "${folder}" from)
   list(APPEND folders "${folder}")
+  file(READ "${SRC_DIR}/${file}" text)
+  string(REGEX MATCHALL "\n" lineEnds "${text}")
+  list(LENGTH lineEnds lines)
+  if(lines GREATER 400)
+    list(APPEND faults "${file} has ${lines} lines, more than 400")
+  endif()
   file(STRINGS "${SRC_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
     if(file MATCHES "^core/" AND line MATCHES "<(Q[A-Za-z]*|qt[a-z]*)[>/.]")
@@ -69,4 +76,4 @@ if(faults)
   message(FATAL_ERROR "The layers are crossed:\n  ${text}")
 endif()
 list(LENGTH folders count)
-message(STATUS "${count} folders: the core includes no Qt or window header, and no folder includes one that includes it back")
+message(STATUS "${count} folders: the core includes no Qt or window header, no folder includes one that includes it back, no file passes 400 lines")

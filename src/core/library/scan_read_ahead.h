@@ -19,6 +19,7 @@
 #include "core/files/opened_folder.h"
 #include "core/library/folder_scan.h"
 #include "core/library/scan_cache.h"
+#include "core/library/scan_reads.h"
 #include "core/text/charsets.h"
 
 namespace melvo {
@@ -27,24 +28,6 @@ namespace melvo {
 // folder at key k is k + {i}, its j-th sub-folder k + {files + j}. Keys in
 // lexicographic order are the scan's order.
 using ScanKey = std::vector<std::uint32_t>;
-
-// A folder as the scan lists it.
-struct FolderListing {
-  std::shared_ptr<const OpenedFolder> folder;
-  std::vector<std::string> files;       // regular files, byte order of names
-  std::vector<std::string> subFolders;  // folders, byte order of names
-  std::vector<std::string> links;       // to look at anew (see OpenedFolder::list), byte order
-  // The root's folders above it (the walk up from it), for the scan to treat
-  // as entered; empty for any other folder.
-  std::vector<std::pair<dev_t, ino_t>> ancestors;
-};
-
-// A result of the read-ahead, or the error that reading it gave.
-template <typename Value>
-struct ReadOutcome {
-  std::shared_ptr<const Value> value;
-  std::optional<RuntimeError> error;
-};
 
 // Whether a file name makes a song file: it ends in "txt", in any case.
 bool isSongFileName(const std::string& name);

@@ -1,0 +1,104 @@
+// The frame's toolbar and the filter field beside its buttons.
+#include <QAction>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QToolBar>
+
+#include "app/frame/frm_main.h"
+#include "app/song_list/frm_file_list.h"
+#include "app/window_system/twips.h"
+
+namespace melvo {
+namespace {
+
+struct ToolbarButton {
+  const char* key;
+  const char* toolTip;
+  const char* image;
+  QKeyCombination shortcut;
+};
+
+constexpr ToolbarButton kToolbarButtons[] = {
+    {"ShowSongFileList", "Show / Hide Song File List", ":/icons/song_list.png", Qt::CTRL | Qt::Key_L},
+    {"ShowBPMCalc", "Show BPM Calculator", ":/icons/bpm_calc.png", Qt::CTRL | Qt::Key_B},
+    {"ExportSongList", "Export Song List", ":/icons/export.png", Qt::CTRL | Qt::Key_E},
+};
+
+QString kFilterHelp() {
+  return QStringLiteral(
+      "Filter songs: words, \"a phrase\", field:value (artist, title, genre, edition, language, year, bpm, "
+      "creator, version, encoding, file, path), year:1980..1989, bpm:<100, -word to leave out (Ctrl+F)");
+}
+
+}  // namespace
+
+void frmMain::createToolbar() {
+  m_picture1 = new QToolBar(this);
+  m_picture1->setObjectName(QStringLiteral("Picture1"));
+  m_picture1->setMovable(false);
+  m_picture1->setFloatable(false);
+  m_picture1->toggleViewAction()->setVisible(false);
+  m_picture1->setMinimumHeight(toPixels(615));
+  addToolBar(Qt::TopToolBarArea, m_picture1);
+
+  m_theToolbar = new QToolBar(m_picture1);
+  m_theToolbar->setObjectName(QStringLiteral("theToolbar"));
+  m_theToolbar->setIconSize(QSize(32, 32));
+  // It spans the strip; its width must never hold the frame wider.
+  m_theToolbar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  for (const ToolbarButton& entry : kToolbarButtons) {
+    const QString toolTip = QString::fromLatin1(entry.toolTip);
+    QAction* button = m_theToolbar->addAction(QIcon(QString::fromLatin1(entry.image)), toolTip);
+    button->setObjectName(QString::fromLatin1(entry.key));
+    button->setData(QString::fromLatin1(entry.key));
+    button->setToolTip(toolTip);
+    // The keys work whichever child is active; the button's tip names them.
+    button->setShortcut(entry.shortcut);
+    const QString keys = button->shortcut().toString(QKeySequence::NativeText);
+    m_theToolbar->widgetForAction(button)->setToolTip(tr("%1 (%2)").arg(toolTip, keys));
+  }
+  connect(m_theToolbar, &QToolBar::actionTriggered, this, &frmMain::onToolbarClick);
+  createFilterField();
+  m_picture1->addWidget(m_theToolbar);
+}
+
+// The filter field, beside the buttons: Ctrl+F anywhere in the frame goes to
+// it, Esc in it clears it.
+void frmMain::createFilterField() {
+  m_theToolbar->addSeparator();
+  m_txtFilter = new QLineEdit(m_theToolbar);
+  m_txtFilter->setObjectName(QStringLiteral("txtFilter"));
+  m_txtFilter->setAccessibleName(QStringLiteral("Filter songs"));
+  m_txtFilter->setPlaceholderText(QStringLiteral("Filter songs"));
+  m_txtFilter->setClearButtonEnabled(true);
+  m_txtFilter->setMaximumWidth(toPixels(3600));
+  m_theToolbar->addWidget(m_txtFilter);
+  m_txtFilter->setToolTip(kFilterHelp());
+  connect(m_txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (m_fileList) showFilterError(m_fileList->setFilter(text));
+  });
+  auto* clear = new QShortcut(Qt::Key_Escape, m_txtFilter, m_txtFilter, &QLineEdit::clear, Qt::WidgetShortcut);
+  clear->setObjectName(QStringLiteral("clearFilter"));
+  // Down or Enter goes on to the rows the filter shows.
+  const auto toTheRows = [this] {
+    if (m_fileList) m_fileList->selectFirstShownRow();
+  };
+  new QShortcut(Qt::Key_Down, m_txtFilter, m_txtFilter, toTheRows, Qt::WidgetShortcut);
+  connect(m_txtFilter, &QLineEdit::returnPressed, this, toTheRows);
+  auto* find = new QAction(tr("Filter Songs"), this);
+  find->setObjectName(QStringLiteral("mnuFindSong"));
+  find->setShortcut(QKeySequence::Find);
+  connect(find, &QAction::triggered, this, [this] {
+    m_txtFilter->setFocus(Qt::ShortcutFocusReason);
+    m_txtFilter->selectAll();
+  });
+  addAction(find);
+}
+
+// A query that matches nothing says why in the field's tool tip, until it
+// is sound again.
+void frmMain::showFilterError(const std::optional<QString>& error) {
+  m_txtFilter->setToolTip(error ? *error : kFilterHelp());
+}
+
+}  // namespace melvo

@@ -12,6 +12,7 @@
 #include "app/song_list/frm_file_list.h"
 #include "app/song_list/song_list_model.h"
 #include "app/song_list/song_list_work.h"
+#include "app/song_list/validation_work.h"
 #include "core/settings/ini_file.h"
 #include "support/gate.h"
 #include "support/window_fixture.h"
@@ -31,12 +32,14 @@ class LongWorkTest : public test::WindowTest {
     gate->open();
     waitForWork();
     SongListWork::setStepHook({});
+    ValidationWork::setStepHook({});
   }
   // The work that starts next waits at the given step.
   test::Gate& holdAtStep(int step) {
     if (gate) gate->open();
     gate = std::make_shared<test::Gate>(step);
     SongListWork::setStepHook([held = gate] { held->step(); });
+    ValidationWork::setStepHook([held = gate] { held->step(); });
     return *gate;
   }
   QString status() { return frame->statusBar()->findChild<QLabel*>("scanStatus")->text(); }

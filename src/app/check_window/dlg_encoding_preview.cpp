@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <system_error>
 
 #include "app/window_system/error_message.h"
 #include "core/files/path_text.h"
@@ -74,14 +75,19 @@ void dlgEncodingPreview::showSong() {
   m_cboEncoding->clear();
   m_txtPreview->setPlainText(tr("Reading the song..."));
   m_btnConvert->setEnabled(false);
-  m_reading.start([path = song.path](auto& sink) {
-    try {
-      sink.add(previewSong(path));
-    } catch (const std::exception& e) {
-      return errorCause(e);
-    }
-    return QString();
-  });
+  try {
+    m_reading.start([path = song.path](auto& sink) {
+      try {
+        sink.add(previewSong(path));
+      } catch (const std::exception& e) {
+        return errorCause(e);
+      }
+      return QString();
+    });
+  } catch (const std::system_error& e) {
+    // No thread to read it on: the song can only be skipped.
+    m_txtPreview->setPlainText(tr("Cannot read the song: %1").arg(errorCause(e)));
+  }
 }
 
 void dlgEncodingPreview::showPreview(EncodingPreview& preview) {

@@ -19,6 +19,7 @@
 #include "app/song_list/song_list_columns.h"
 #include "app/song_list/song_list_model.h"
 #include "app/song_list/song_list_work.h"
+#include "app/song_list/validation_work.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/local_urls.h"
 #include "app/window_system/platform_services.h"
@@ -53,11 +54,13 @@ frmFileList::frmFileList(ChildHost& host, ReportOpener openReport)
   m_sortKeyWork->setInterval(0);
   connect(m_sortKeyWork, &QTimer::timeout, this, &frmFileList::precomputeSortKeys);
   m_work = new SongListWork(*m_model, this);
+  m_validation = new ValidationWork(this);
   connectWork();
 }
 
 void frmFileList::connectWork() {
   connect(m_work, &SongListWork::progress, this, &frmFileList::reportStatus);
+  connect(m_validation, &ValidationWork::progress, this, &frmFileList::reportStatus);
   connect(m_model, &SongListModel::dataChanged, this,
           [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
             if (roles.contains(Qt::CheckStateRole)) reportStatus();
@@ -76,7 +79,7 @@ void frmFileList::connectWork() {
     showError(this, tr("The song index cannot be used, so the songs are read from their files."), cause);
   });
   keepPlaceWhenReplaced();
-  connect(m_work, &SongListWork::validationFailed, this, [this](const QStringList& failures) {
+  connect(m_validation, &ValidationWork::validationFailed, this, [this](const QStringList& failures) {
     showError(this, tr("%n checked song(s) could not be validated.", nullptr, static_cast<int>(failures.size())),
               failures.join(QStringLiteral("\n")));
   });
@@ -190,11 +193,17 @@ void frmFileList::setSongFolder(const std::string& folder) {
 
 bool frmFileList::isScanning() const { return m_work->isScanning(); }
 
-bool frmFileList::isValidating() const { return m_work->isValidating(); }
+bool frmFileList::isValidating() const { return m_validation->isValidating(); }
 
-void frmFileList::stopWork() { m_work->stop(); }
+void frmFileList::stopWork() {
+  m_work->stop();
+  m_validation->stop();
+}
 
-void frmFileList::cancelWork() { m_work->cancel(); }
+void frmFileList::cancelWork() {
+  m_work->cancel();
+  m_validation->cancel();
+}
 
 const std::vector<SkippedItem>& frmFileList::skippedItems() const { return m_work->skippedItems(); }
 
@@ -203,8 +212,8 @@ SongListStatus frmFileList::status() const {
                         m_model->isFiltered(), isScanning(),         m_work->skippedItems()};
   status.checking = m_work->isCheckingForChanges();
   status.scanStopped = m_work->scanStopped();
-  status.validated = m_work->songsValidated();
-  status.toValidate = m_work->songsToValidate();
+  status.validated = m_validation->songsValidated();
+  status.toValidate = m_validation->songsToValidate();
   return status;
 }
 
@@ -358,7 +367,7 @@ void frmFileList::dropEvent(QDropEvent* event) {
 }
 
 void frmFileList::validateTags() {
-  if (m_work->isValidating()) return;
+  if (m_validation->isValidating()) return;
   std::unique_ptr<ValidationReport> report = m_openReport();
   report->clear();
   std::vector<std::string> songs;
@@ -367,7 +376,7 @@ void frmFileList::validateTags() {
   }
   if (songs.empty()) return;
   report->show();
-  m_work->validate(std::move(songs), std::move(report));
+  m_validation->validate(std::move(songs), std::move(report));
 }
 
 }  // namespace melvo

@@ -28,6 +28,7 @@ namespace melvo {
 class SongListColumns;
 class SongListModel;
 class SongListWork;
+class ValidationWork;
 class ValidationReport;
 
 // What the status bar tells of the song list.
@@ -135,6 +136,7 @@ class frmFileList : public MdiChild {
   SongListModel* m_model = nullptr;
   SongListColumns* m_columns = nullptr;
   SongListWork* m_work = nullptr;
+  ValidationWork* m_validation = nullptr;
   QMenu* m_mnuFile = nullptr;
   QMenu* m_mnuEdit = nullptr;
   QAction* m_mnuOpenSong = nullptr;

@@ -5,7 +5,6 @@
 
 #include "app/song_list/song_list_model.h"
 #include "app/window_system/error_message.h"
-#include "core/library/validation_report.h"
 
 namespace melvo {
 namespace {
@@ -13,7 +12,6 @@ namespace {
 // The most a batch holds; the job makes batches smaller when the window
 // takes long over them.
 constexpr std::size_t kRowsPerBatch = 4096;
-constexpr std::size_t kBlocksPerBatch = 1024;
 
 std::function<void()> g_stepHook;
 // The song index's faults are told once in a run of the program: a fault
@@ -39,10 +37,7 @@ SongListWork::SongListWork(SongListModel& model, QObject* parent)
           kRowsPerBatch, [this](std::vector<ScannedSong>& batch) { listBatch(batch); },
           [this](IndexedScanOutcome& outcome) { endScan(outcome); }),
       m_keeping(
-          1, [](std::vector<bool>&) {}, [this](std::string& problem) { tellIndexProblem(problem); }),
-      m_validation(
-          kBlocksPerBatch, [this](std::vector<SongValidation>& batch) { reportBatch(batch); },
-          [this](bool&) { endValidation(); }) {}
+          1, [](std::vector<bool>&) {}, [this](std::string& problem) { tellIndexProblem(problem); }) {}
 
 SongListWork::~SongListWork() = default;
 
@@ -138,50 +133,6 @@ void SongListWork::updateSong(const std::string& path, const std::array<std::str
   if (isScanning()) m_updates.push_back(update);
 }
 
-void SongListWork::validate(std::vector<std::string> songs, std::unique_ptr<ValidationReport> report) {
-  if (isValidating()) return;
-  m_report = std::move(report);
-  m_report->whenClosed([this] { stopValidation(); });
-  m_failures.clear();
-  m_validated = 0;
-  m_toValidate = static_cast<int>(songs.size());
-  try {
-    m_validation.start([songs = std::move(songs), readAhead = WorkThreads::readAhead(), hook = g_stepHook](auto& sink) {
-      ValidateSongsInOrder(songs, readAhead, [&](SongValidation&& song) {
-        if (hook) hook();
-        sink.add(std::move(song));
-        return !sink.cancelled();
-      });
-      return true;
-    });
-  } catch (const std::system_error& e) {
-    m_failures << errorCause(e);
-    endValidation();
-    return;
-  }
-  emit progress();
-}
-
-void SongListWork::reportBatch(std::vector<SongValidation>& batch) {
-  for (SongValidation& song : batch) {
-    if (song.error) {
-      m_failures << fromCore(song.error->description());
-    } else {
-      m_report->append(song.block);
-    }
-  }
-  m_report->flush();
-  m_validated += static_cast<int>(batch.size());
-  emit progress();
-}
-
-void SongListWork::endValidation() {
-  m_report.reset();
-  m_toValidate = 0;
-  emit progress();
-  if (!m_failures.isEmpty()) emit validationFailed(m_failures);
-}
-
 void SongListWork::stop() {
   if (isScanning()) {
     m_scan.cancel();
@@ -191,24 +142,12 @@ void SongListWork::stop() {
     emit progress();
     emit finished();
   }
-  stopValidation();
-}
-
-void SongListWork::stopValidation() {
-  if (!isValidating()) return;
-  m_validation.cancel();
-  m_report.reset();
-  m_toValidate = 0;
-  emit progress();
 }
 
 void SongListWork::cancel() {
   m_scan.cancel();
   m_keeping.cancel();
   m_replacement.reset();
-  m_validation.cancel();
-  m_report.reset();
-  m_toValidate = 0;
 }
 
 }  // namespace melvo

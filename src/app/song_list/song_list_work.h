@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,12 +11,10 @@
 
 #include "app/window_system/background_job.h"
 #include "core/library/indexed_scan.h"
-#include "core/library/validate_song_tags.h"
 
 namespace melvo {
 
 class SongListModel;
-class ValidationReport;
 
 // A song on its way to the list, and where it goes.
 struct ScannedSong {
@@ -25,10 +22,9 @@ struct ScannedSong {
   RowSource source = RowSource::Scan;
 };
 
-// The song list's long work, each on a thread of its own: the scan of the
-// song folder and the validation of the checked songs. Rows and report
-// blocks reach the window in batches, in order; a new folder cancels the
-// scan that runs, and closing the window cancels everything. A scan lists
+// The song list's scan of the song folder, on a thread of its own. Rows
+// reach the list in batches, in order; a new folder cancels the scan that
+// runs, and closing the window cancels it. A scan lists
 // what the song index kept at once and then what changed (see
 // RunIndexedScan); a refresh keeps the list until it knows what changed,
 // and then replaces it at once, keeping the checks.
@@ -53,33 +49,22 @@ class SongListWork : public QObject {
   bool scanStopped() const { return m_scanStopped; }
   const std::vector<SkippedItem>& skippedItems() const { return m_skipped; }
 
-  // Validates the songs into report, in the given order; does nothing while
-  // a validation runs. The report window's closing stops it.
-  void validate(std::vector<std::string> songs, std::unique_ptr<ValidationReport> report);
-  // From the request until the last block is in the report.
-  bool isValidating() const { return m_validation.isRunning(); }
-  int songsValidated() const { return m_validated; }
-  int songsToValidate() const { return m_toValidate; }
-
   // The rows of the song file at path show the values it has now, also when
   // the scan that runs read it before.
   void updateSong(const std::string& path, const std::array<std::string, kListedTags.size()>& tags,
                   std::optional<TextEncoding> encoding, std::int64_t modifiedNs);
 
-  // Stops what runs at the user's request: a stopped scan keeps the rows
-  // listed so far, a stopped validation the blocks written so far.
+  // Stops the scan at the user's request; the rows listed so far stay.
   void stop();
-  void stopValidation();
   // Nothing more reaches the window (it closes, or the program exits).
   void cancel();
 
-  // Called on the work's thread at each of its steps (each yield of a scan,
-  // each song of a validation), so that a test can act at a known point of
-  // the work; empty clears it.
+  // Called on the work's thread at each yield of a scan, so that a test can
+  // act at a known point of the work; empty clears it.
   static void setStepHook(std::function<void()> hook);
 
  signals:
-  // Rows went into the list, songs were validated, or work began or ended.
+  // Rows went into the list, or the scan began or ended.
   void progress();
   // A batch of rows went into the list.
   void rowsListed();
@@ -90,8 +75,6 @@ class SongListWork : public QObject {
   void scanFailed(const QString& folder, const QString& cause);
   // The song index could not be used, the first time in a run of the program.
   void indexFailed(const QString& cause);
-  // Songs that could not be validated, one line each.
-  void validationFailed(const QStringList& failures);
 
  private:
   void start(const std::string& folder, ScanKind kind);
@@ -99,8 +82,6 @@ class SongListWork : public QObject {
   void endScan(IndexedScanOutcome& outcome);
   void keepInIndex(const std::shared_ptr<ListedLibrary>& listed);
   void tellIndexProblem(const std::string& problem);
-  void reportBatch(std::vector<SongValidation>& batch);
-  void endValidation();
 
   SongListModel& m_model;
   std::string m_folder;
@@ -118,11 +99,6 @@ class SongListWork : public QObject {
   // Keeps what a scan found in the song index once the list shows it; its
   // outcome is why it could not, or "".
   BackgroundJob<bool, std::string> m_keeping;
-  std::unique_ptr<ValidationReport> m_report;
-  QStringList m_failures;
-  int m_validated = 0;
-  int m_toValidate = 0;
-  BackgroundJob<SongValidation, bool> m_validation;
 };
 
 }  // namespace melvo

@@ -8,6 +8,8 @@
 namespace melvo {
 namespace {
 
+constexpr std::size_t kFindingsPerStore = 4096;
+
 // What the index kept of the songs; one that holds what does not convert is
 // damaged, and is made anew.
 std::unordered_map<std::string, KeptCheck> keptChecks(SongIndex& index, const std::vector<std::string>& songs) {
@@ -61,6 +63,16 @@ Duplicates RunIndexedCheck(const std::vector<std::string>& songs, const ReadAhea
     index.reset();
   }
   std::vector<std::pair<std::string, IndexedFindings>> fresh;
+  // What was read anew goes to the index in parts, so that a large library's
+  // findings are not all held twice.
+  const auto keepFresh = [&] {
+    try {
+      if (index && !fresh.empty()) index->storeFindings(fresh);
+    } catch (const RuntimeError&) {
+      index.reset();  // only the next check's speed is lost
+    }
+    fresh.clear();
+  };
   Duplicates duplicates = CheckSongsInOrder(
       songs, readAhead,
       [&](CheckedSong&& song) {
@@ -68,15 +80,12 @@ Duplicates RunIndexedCheck(const std::vector<std::string>& songs, const ReadAhea
         const bool known = earlier != kept.end() && earlier->second.stamp == song.stamp;
         if (index && !known && settledBefore(song.stamp, began)) {
           if (std::optional<KeptCheck> check = keptOf(song)) fresh.emplace_back(song.path, indexedFindingsOf(*check));
+          if (fresh.size() >= kFindingsPerStore) keepFresh();
         }
         return take(std::move(song));
       },
       kept);
-  try {
-    if (index && !fresh.empty()) index->storeFindings(fresh);
-  } catch (const RuntimeError&) {
-    // Only the next check's speed is lost.
-  }
+  keepFresh();
   return duplicates;
 }
 

@@ -240,8 +240,12 @@ void measureCheck(BenchWindow& window, int songs, double coreScan) {
 
 void measureExport(BenchWindow& window, int songs) {
   const auto start = Clock::now();
-  melvo::ExportSongListToHtml(&window.frame(), window.frame().services(), window.list().shownList());
+  const std::optional<melvo::SongListExport> request =
+      melvo::ExportSongListToHtml(&window.frame(), window.frame().services(), window.list().shownList());
+  const double windowPart = millisecondsSince(start);
+  melvo::writeSongListExport(*request, [] { return false; });
   const double exportTime = millisecondsSince(start);
+  printFigure("HTML export's part on the window thread, " + std::to_string(songs) + " rows", windowPart, "ms");
   const std::string bytes = melvo::fileSystem().ReadWholeFile(window.exportPath());
   const auto writeStart = Clock::now();
   melvo::fileSystem().WriteWholeFile(window.exportPath(), bytes);

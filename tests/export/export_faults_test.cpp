@@ -37,7 +37,7 @@ class ExportFaultTest : public test::WindowTest {
 
   void exportList() {
     frame->findChild<QAction*>("ExportSongList")->trigger();
-    QApplication::processEvents();
+    waitForWork();
   }
 
   void expectRefusedExport(const std::string& cause) {

@@ -1,3 +1,5 @@
+#include "app/song_list/export_song_list.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -61,7 +63,7 @@ class ExportTest : public test::WindowTest {
 
   void exportList() {
     frame->findChild<QAction*>("ExportSongList")->trigger();
-    QApplication::processEvents();
+    waitForWork();
   }
 
   std::string target;
@@ -114,6 +116,20 @@ TEST_F(ExportTest, CancellingTheDialogWritesNothing) {
   EXPECT_TRUE(fs::is_empty(dir.at("out")));
   EXPECT_EQ(messageBox("errorMessage"), nullptr);
   EXPECT_EQ(list().model().sortColumn(), SongListModel::Genre);
+}
+
+// The export is written on a worker from a copy of the rows; a stopped one
+// writes nothing, and the list's later changes do not reach it.
+TEST_F(ExportTest, AStoppedExportLeavesNoFileAndACopyOfTheRowsIsWritten) {
+  startWithSongs();
+  const std::optional<SongListExport> request =
+      ExportSongListToHtml(frame.get(), frame->services(), list().shownList());
+  ASSERT_TRUE(request);
+  EXPECT_FALSE(writeSongListExport(*request, [] { return true; }));
+  EXPECT_TRUE(fs::is_empty(dir.at("out")));
+  list().model().clear();
+  EXPECT_TRUE(writeSongListExport(*request, [] { return false; }));
+  EXPECT_EQ(readFile(target), kThreeSongs);
 }
 
 TEST_F(ExportTest, EachExportReplacesTheFileBeforeIt) {

@@ -310,6 +310,7 @@ TEST_F(LibraryCheckTest, ExportWritesTheShownFindingsAsCsvAndEnterOpensTheSong) 
   kinds->setCurrentIndex(kinds->findText("Media file missing (2)"));
   savedFileName = QString::fromStdString(dir.at("findings"));
   check.findChild<QAction*>("mnuExportFindings")->trigger();
+  waitForWork();
   EXPECT_EQ(readFile(dir.at("findings.csv")),
             "Check,Tag,Detail,File,Folder\r\nmedia-missing,#COVER,\"caf\u00E9.jpg (a file of this name lies there, its "
             "name stored in another encoding than UTF-8: rename the file)\",bytes.txt," +

@@ -60,7 +60,8 @@ void WindowTest::waitForWork() {
   settle();
   EXPECT_TRUE(waitUntil([this] {
     const frmFileList* list = frame ? frame->existingFileList() : nullptr;
-    return !(list && (list->isScanning() || list->isValidating())) && WorkThreads::alive() == 0;
+    return !(list && (list->isScanning() || list->isValidating())) && !(frame && frame->isExporting()) &&
+           WorkThreads::alive() == 0;
   })) << "the work did not end";
   settle();
 }

@@ -32,6 +32,7 @@ TEST_F(EncodedSongsWindowTest, EveryWindowShowsEachSongInItsEncodingAndSavesItUn
   waitForWork();
   savedFileName = QString::fromStdString(dir.at("list.html"));
   frame->findChild<QAction*>("ExportSongList")->trigger();
+  waitForWork();
   const std::string page = test::readFile(dir.at("list.html"));
   const QString report = frame->response()->reportText();
 

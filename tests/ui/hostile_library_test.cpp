@@ -127,6 +127,7 @@ TEST_F(HostileLibraryTest, EveryItemIsListedOrSkippedAndValidationAndExportGoOnP
   // The export has one row per listed song.
   savedFileName = QString::fromStdString(dir.makeFolder("out") + "/list.html");
   frame->findChild<QAction*>("ExportSongList")->trigger();
+  waitForWork();
   EXPECT_EQ(messageBox("errorMessage"), nullptr);
   const std::string page = test::readFile(dir.at("out/list.html"));
   int exported = 0;

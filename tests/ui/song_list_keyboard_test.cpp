@@ -93,6 +93,7 @@ TEST_F(SongListWorkTest, SelectAllValidationAndExportTakeTheShownRowsOnly) {
 
   savedFileName = QString::fromStdString(dir.at("list"));
   frame->findChild<QAction*>("ExportSongList")->trigger();
+  waitForWork();
   const std::string page = test::readFile(dir.at("list.html"));
   EXPECT_NE(page.find("Juniper Vale"), std::string::npos);
   EXPECT_EQ(page.find("Hollow Comet"), std::string::npos) << "a hidden checked row is not exported";
@@ -220,6 +221,7 @@ TEST_F(SongListWorkTest, ANameThatIsNotUtf8IsDroppedCopiedAndOpenedByItsBytes) {
 TEST_F(SongListWorkTest, TheExportMessageGivesWayAndTheKeysFindTheRows) {
   savedFileName = QString::fromStdString(dir.at("list"));
   frame->findChild<QAction*>("ExportSongList")->trigger();
+  waitForWork();
   EXPECT_FALSE(frame->statusBar()->currentMessage().isEmpty());
   list().findChild<QAction*>("mnuSelectAll")->trigger();
   list().findChild<QAction*>("mnuDeselectAll")->trigger();

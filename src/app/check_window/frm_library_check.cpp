@@ -53,7 +53,8 @@ frmLibraryCheck::frmLibraryCheck(ChildHost& host)
             m_model->setDuplicates(std::move(duplicates));
             m_fixOutcome = tr("Fixed %1 songs; %2 could not be fixed").arg(m_fixed).arg(m_notFixed);
             showStatus();
-          }) {
+          }),
+      m_export([this](QString& failure) { exportEnded(failure); }) {
   setObjectName(QStringLiteral("frmLibraryCheck"));
   setWindowTitle(QStringLiteral("Library Check"));
   createControls();
@@ -362,26 +363,6 @@ void frmLibraryCheck::openCurrentSong() {
   if (!current.isValid()) return;
   const std::string& path = m_model->rowAt(current.row()).path;
   emit openSongRequested(fromCore(fileNameOf(path)), path);
-}
-
-void frmLibraryCheck::exportFindings() {
-  const auto& saveFileName = host().services().saveFileName;
-  if (!saveFileName) return;
-  if (m_model->rowCount() == 0) {
-    m_lblCheckStatus->setText(tr("No findings are shown, so there is nothing to export."));
-    return;
-  }
-  QString chosen = saveFileName(this, QStringLiteral("Export Findings"), QStringLiteral("Findings.csv"),
-                                QStringLiteral("CSV Files (*.csv)"), nullptr);
-  if (chosen.isEmpty()) return;
-  if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".csv");
-  try {
-    fileSystem().WriteWholeFile(QFile::encodeName(chosen).toStdString(), findingsCsv(m_model->shownRows()));
-  } catch (const std::exception& e) {
-    showError(this, tr("Cannot export the findings to %1.").arg(chosen), e);
-    return;
-  }
-  m_lblCheckStatus->setText(tr("Exported %1 findings to %2").arg(m_model->rowCount()).arg(chosen));
 }
 
 }  // namespace melvo

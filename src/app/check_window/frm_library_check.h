@@ -59,6 +59,8 @@ class frmLibraryCheck : public MdiChild {
   // showing each song whose encoding was guessed before it is converted.
   void fixSelected();
   void exportFindings();
+  // From the choice of the file until the findings are written (or not).
+  bool isExporting() const { return m_export.isRunning(); }
 
   FindingsModel& findings() const { return *m_model; }
   // The clock of the backups; tests put their own in.
@@ -78,6 +80,7 @@ class frmLibraryCheck : public MdiChild {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void exportEnded(const QString& failure);
   void createControls();
   void createMenus();
   void listChecked(std::vector<CheckedSong>& batch);
@@ -112,6 +115,10 @@ class frmLibraryCheck : public MdiChild {
   BackgroundJob<CheckedSong, Duplicates> m_check;
   // A fix's outcome is the duplicates found anew, as a fix may rename a song.
   BackgroundJob<FixedSong, Duplicates> m_fix;
+  // Export Findings' writing; its outcome is why it failed, or "".
+  BackgroundTask<QString> m_export;
+  QString m_exportPath;
+  std::size_t m_exportCount = 0;
 };
 
 }  // namespace melvo

@@ -33,6 +33,7 @@ namespace melvo {
 namespace {
 
 constexpr int kExportMessageMs = 10'000;
+constexpr std::chrono::milliseconds kOneFrame{16};
 
 }  // namespace
 
@@ -40,7 +41,8 @@ frmMain::frmMain(PlatformServices services, SettingsStore settings, QWidget* par
     : QMainWindow(parent),
       m_services(std::move(services)),
       m_settings(std::move(settings)),
-      m_placement(std::make_unique<FramePlacement>(*this, m_settings)) {
+      m_placement(std::make_unique<FramePlacement>(*this, m_settings)),
+      m_export([this](ExportOutcome& outcome) { exportEnded(outcome); }) {
   registerIcons();
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Melvo Studio"));
@@ -159,6 +161,12 @@ Child* frmMain::childWindow(QPointer<Child>& slot, Arguments&&... arguments) {
 void frmMain::connectSongList(frmFileList& list) {
   connect(&list, &frmFileList::statusChanged, m_scanStatus, &ScanStatusBar::showStatus);
   connect(m_scanStatus, &ScanStatusBar::stopRequested, &list, &frmFileList::stopWork);
+  connect(&list, &frmFileList::workStopped, this, [this] {
+    if (!m_export.isRunning()) return;
+    m_export.cancel();
+    statusBar()->showMessage(tr("The export to %1 was stopped; nothing was written.").arg(m_exportPath),
+                             kExportMessageMs);
+  });
   connect(&list, &frmFileList::helpRequested, this, &frmMain::ShowHelp);
   connect(&list, &frmFileList::checkLibraryRequested, this, &frmMain::checkLibrary);
   connect(&list, &frmFileList::openSongRequested, this,
@@ -235,14 +243,43 @@ void frmMain::checkLibrary() {
   afterTheScan(m_checkWaitsFor, [this](frmFileList& list) { libraryCheck()->check(list.shownSongs()); });
 }
 
-// The message stands for ten seconds, or until the counts change.
+// The export is written on a worker; one that takes longer than a frame
+// says so in the status bar until it ends, and Esc in the list stops it.
 void frmMain::exportListedSongs(frmFileList& list) {
-  const std::optional<QString> written = ExportSongListToHtml(this, m_services, list.shownList());
-  if (!written) return;
-  const int songs = list.model().rowCount();
-  statusBar()->showMessage(
-      songs == 1 ? tr("Exported 1 song to %1").arg(*written) : tr("Exported %1 songs to %2").arg(songs).arg(*written),
-      kExportMessageMs);
+  std::optional<SongListExport> request = ExportSongListToHtml(this, m_services, list.shownList());
+  if (!request) return;
+  m_exportPath = request->path;
+  m_exportSongs = static_cast<int>(request->rows.size());
+  try {
+    m_export.start([request = std::make_shared<const SongListExport>(std::move(*request))](auto& sink) {
+      ExportOutcome outcome;
+      try {
+        outcome.written = writeSongListExport(*request, [&sink] { return sink.cancelled(); });
+      } catch (const std::exception& e) {
+        outcome.failure = errorCause(e);
+      }
+      return outcome;
+    });
+  } catch (const std::system_error& e) {
+    showError(this, tr("Cannot export the song list to %1.").arg(m_exportPath), e);
+    return;
+  }
+  if (!m_export.finishWithin(kOneFrame)) {
+    statusBar()->showMessage(tr("Exporting %1 songs to %2... (Esc stops)").arg(m_exportSongs).arg(m_exportPath));
+  }
+}
+
+// The message stands for ten seconds, or until the counts change.
+void frmMain::exportEnded(const ExportOutcome& outcome) {
+  statusBar()->clearMessage();
+  if (!outcome.failure.isEmpty()) {
+    showError(this, tr("Cannot export the song list to %1.").arg(m_exportPath), outcome.failure);
+    return;
+  }
+  if (!outcome.written) return;
+  statusBar()->showMessage(m_exportSongs == 1 ? tr("Exported 1 song to %1").arg(m_exportPath)
+                                              : tr("Exported %1 songs to %2").arg(m_exportSongs).arg(m_exportPath),
+                           kExportMessageMs);
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* window) {

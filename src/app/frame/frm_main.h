@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/window_system/background_job.h"
 #include "app/window_system/child_host.h"
 #include "app/window_system/platform_services.h"
 #include "core/settings/settings_store.h"
@@ -49,6 +50,8 @@ class frmMain : public QMainWindow, private ChildHost {
   frmFileList* existingFileList() const;
 
   bool isNormalState() const override;
+  // From the choice of an export's file until it is written (or not).
+  bool isExporting() const { return m_export.isRunning(); }
   // The client area in which the child windows lie, in twips.
   float clientWidthTwips() const override;
   float clientHeightTwips() const override;
@@ -65,6 +68,12 @@ class frmMain : public QMainWindow, private ChildHost {
   bool event(QEvent* event) override;
 
  private:
+  // The export being written: whether it was, or why it was not.
+  struct ExportOutcome {
+    bool written = false;
+    QString failure;
+  };
+
   // ChildHost
   SettingsStore& settings() override { return m_settings; }
   const PlatformServices& services() const override { return m_services; }
@@ -85,6 +94,7 @@ class frmMain : public QMainWindow, private ChildHost {
   void showFilterError(const std::optional<QString>& error);
   void exportSongList();
   void exportListedSongs(frmFileList& list);
+  void exportEnded(const ExportOutcome& outcome);
   void checkLibrary();
   // Runs action on the song list once its scan is done: at once, or when
   // the scan that runs ends. waiting is the list an action of its kind
@@ -114,7 +124,10 @@ class frmMain : public QMainWindow, private ChildHost {
   QPointer<frmLibraryCheck> m_libraryCheck;
   QPointer<frmBPMCalc> m_bpmCalc;
   QPointer<frmFileList> m_exportWaitsFor;  // the list whose scan an export waits for
-  QPointer<frmFileList> m_checkWaitsFor;   // the list whose scan a library check waits for
+  BackgroundTask<ExportOutcome> m_export;
+  QString m_exportPath;
+  int m_exportSongs = 0;
+  QPointer<frmFileList> m_checkWaitsFor;  // the list whose scan a library check waits for
   bool m_exiting = false;
 };
 

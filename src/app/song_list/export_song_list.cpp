@@ -22,7 +22,7 @@
 namespace melvo {
 namespace {
 
-enum class Format { Html, Csv, Json, Pdf };
+using Format = SongListExport::Format;
 
 struct FormatType {
   Format format;
@@ -36,14 +36,6 @@ constexpr std::array<FormatType, 4> kFormats = {{
     {Format::Json, "JSON data (*.json)", "json"},
     {Format::Pdf, "PDF song book (*.pdf)", "pdf"},
 }};
-
-// The keys of the JSON export: every field's, then the song file's path.
-std::vector<std::string> jsonKeys() {
-  std::vector<std::string> keys;
-  for (const SongFieldInfo& field : kSongFields) keys.emplace_back(field.jsonKey);
-  keys.emplace_back("fullPath");
-  return keys;
-}
 
 QString filters() {
   QStringList all;
@@ -69,7 +61,23 @@ std::string text(const SongRow& row, int column) { return row.wholeText(column);
 // The song book prints a value as the list shows it: a huge one cut short.
 std::string shortText(const SongRow& row, int column) { return row.text(column).toStdString(); }
 
-std::string html(const std::vector<const SongRow*>& rows) {
+// The rows in artist order, as the list sorts them: equal keys in scan order.
+std::vector<const SongRow*> byArtist(const std::vector<SongRow>& rows) {
+  const QCollator collator = songListCollator();
+  std::vector<QCollatorSortKey> keys;
+  keys.reserve(rows.size());
+  for (const SongRow& row : rows) keys.push_back(collator.sortKey(row.text(SongListModel::Artist)));
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+  std::vector<const SongRow*> sorted;
+  sorted.reserve(order.size());
+  for (const std::size_t i : order) sorted.push_back(&rows[i]);
+  return sorted;
+}
+
+std::string htmlExport(const std::vector<const SongRow*>& rows) {
   std::vector<SongListHtmlRow> table;
   for (const SongRow* row : rows) {
     const auto& values = row->values;
@@ -79,20 +87,26 @@ std::string html(const std::vector<const SongRow*>& rows) {
   return BuildSongListHtml(table);
 }
 
-std::string csv(const ShownSongList& list, const std::vector<const SongRow*>& rows) {
+std::string csvExport(const std::vector<int>& columns, const std::vector<const SongRow*>& rows) {
   std::vector<std::string> captions;
-  for (const int column : list.columns) {
-    captions.push_back(list.model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
-  }
+  for (const int column : columns) captions.emplace_back(songField(column).caption);
   std::vector<std::vector<std::string>> table;
   for (const SongRow* row : rows) {
     std::vector<std::string>& record = table.emplace_back();
-    for (const int column : list.columns) record.push_back(text(*row, column));
+    for (const int column : columns) record.push_back(text(*row, column));
   }
   return BuildSongListCsv(captions, table);
 }
 
-std::string json(const std::vector<const SongRow*>& rows) {
+// The keys of the JSON export: every field's, then the song file's path.
+std::vector<std::string> jsonKeys() {
+  std::vector<std::string> keys;
+  for (const SongFieldInfo& field : kSongFields) keys.emplace_back(field.jsonKey);
+  keys.emplace_back("fullPath");
+  return keys;
+}
+
+std::string jsonExport(const std::vector<const SongRow*>& rows) {
   std::vector<std::vector<std::string>> table;
   for (const SongRow* row : rows) {
     std::vector<std::string>& record = table.emplace_back();
@@ -102,50 +116,58 @@ std::string json(const std::vector<const SongRow*>& rows) {
   return BuildSongListJson(jsonKeys(), table);
 }
 
-std::string pdf(const ShownSongList& list, const std::vector<const SongRow*>& rows) {
+std::string pdfExport(const SongListExport& request, const std::vector<const SongRow*>& rows) {
   std::vector<SongBookSong> songs;
   for (const SongRow* row : rows) {
     songs.push_back({shortText(*row, SongListModel::Artist), shortText(*row, SongListModel::Title),
                      shortText(*row, SongListModel::Language), shortText(*row, SongListModel::Year)});
   }
-  return SongBookPdf(list.name, QDate::currentDate(), static_cast<int>(rows.size()), songBookSections(songs),
-                     localePaperSize())
+  return SongBookPdf(request.name, request.date, static_cast<int>(rows.size()), songBookSections(songs), request.paper)
       .toStdString();
 }
 
 }  // namespace
 
-std::optional<QString> ExportSongListToHtml(QWidget* owner, const PlatformServices& services,
-                                            const ShownSongList& list) {
-  const std::vector<const SongRow*> rows = list.model.rowsSortedBy(SongListModel::Artist);
+std::optional<SongListExport> ExportSongListToHtml(QWidget* owner, const PlatformServices& services,
+                                                   const ShownSongList& list) {
   QString chosenType;
   QString chosen = services.saveFileName(owner, QStringLiteral("Save As..."), QStringLiteral("MySongList.html"),
                                          filters(), &chosenType);
   if (chosen.isEmpty()) return std::nullopt;
   const FormatType& type = formatFor(chosen, chosenType);
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += QLatin1Char('.') + QLatin1String(type.extension);
-  try {
-    std::string bytes;
-    switch (type.format) {
-      case Format::Html:
-        bytes = html(rows);
-        break;
-      case Format::Csv:
-        bytes = csv(list, rows);
-        break;
-      case Format::Json:
-        bytes = json(rows);
-        break;
-      case Format::Pdf:
-        bytes = pdf(list, rows);
-        break;
-    }
-    fileSystem().WriteWholeFile(QFile::encodeName(chosen).toStdString(), bytes);
-  } catch (const std::exception& e) {
-    showError(owner, QObject::tr("Cannot export the song list to %1.").arg(chosen), e);
-    return std::nullopt;
+  SongListExport request;
+  request.path = chosen;
+  request.file = QFile::encodeName(chosen).toStdString();
+  request.format = type.format;
+  request.rows = list.model.shownRowsInScanOrder();
+  request.columns = list.columns;
+  request.name = list.name;
+  request.date = QDate::currentDate();
+  if (type.format == Format::Pdf) request.paper = localePaperSize();
+  return request;
+}
+
+bool writeSongListExport(const SongListExport& request, const std::function<bool()>& stopped) {
+  const std::vector<const SongRow*> rows = byArtist(request.rows);
+  std::string bytes;
+  switch (request.format) {
+    case Format::Html:
+      bytes = htmlExport(rows);
+      break;
+    case Format::Csv:
+      bytes = csvExport(request.columns, rows);
+      break;
+    case Format::Json:
+      bytes = jsonExport(rows);
+      break;
+    case Format::Pdf:
+      bytes = pdfExport(request, rows);
+      break;
   }
-  return chosen;
+  if (stopped()) return false;
+  fileSystem().WriteWholeFile(request.file, bytes);
+  return true;
 }
 
 }  // namespace melvo

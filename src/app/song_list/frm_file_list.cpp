@@ -198,6 +198,7 @@ bool frmFileList::isValidating() const { return m_validation->isValidating(); }
 void frmFileList::stopWork() {
   m_work->stop();
   m_validation->stop();
+  emit workStopped();
 }
 
 void frmFileList::cancelWork() {

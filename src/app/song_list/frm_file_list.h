@@ -96,6 +96,8 @@ class frmFileList : public MdiChild {
   // The list changed: the scan went on or ended, the filter or a check
   // changed.
   void statusChanged(const SongListStatus& status);
+  // The user asked the list's work to stop (Esc or Stop).
+  void workStopped();
   // A scan has walked its whole folder (or failed); not sent for a scan that
   // was stopped because the window closed or the program exits.
   void scanFinished();

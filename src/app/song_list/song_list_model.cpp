@@ -72,9 +72,26 @@ std::optional<TextEncoding> SongRow::valueEncoding(int column) const {
   return column >= SongListModel::Artist ? encoding : std::nullopt;
 }
 
-SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_collator(collationLocale()) {
-  m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-  m_collator.setNumericMode(true);
+QCollator songListCollator() {
+  QCollator collator(collationLocale());
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  collator.setNumericMode(true);
+  return collator;
+}
+
+SongRow::SongRow(const SongRow& other)
+    : values(other.values),
+      encoding(other.encoding),
+      modifiedNs(other.modifiedNs),
+      checked(other.checked),
+      m_longTexts(other.m_longTexts ? std::make_unique<std::array<QString, kValues>>(*other.m_longTexts) : nullptr) {}
+
+SongRow& SongRow::operator=(const SongRow& other) {
+  if (this != &other) *this = SongRow(other);
+  return *this;
+}
+
+SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_collator(songListCollator()) {
   m_hasKeys[m_sortColumn] = true;
   for (const SongFieldInfo& field : kSongFields) m_shownColumns[field.field] = field.shownAtFirst;
 }
@@ -270,6 +287,15 @@ std::vector<const SongRow*> SongListModel::rowsSortedBy(int column) {
   std::vector<const SongRow*> rows;
   rows.reserve(order.size());
   for (const int index : order) rows.push_back(&m_rows[index]);
+  return rows;
+}
+
+std::vector<SongRow> SongListModel::shownRowsInScanOrder() const {
+  std::vector<int> order = m_shown;
+  std::sort(order.begin(), order.end());
+  std::vector<SongRow> rows;
+  rows.reserve(order.size());
+  for (const int index : order) rows.push_back(m_rows[index]);
   return rows;
 }
 

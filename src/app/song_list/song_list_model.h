@@ -35,6 +35,12 @@ struct SongRow {
   std::int64_t modifiedNs = 0;
   bool checked = false;
 
+  SongRow() = default;
+  SongRow(const SongRow& other);
+  SongRow& operator=(const SongRow& other);
+  SongRow(SongRow&&) = default;
+  SongRow& operator=(SongRow&&) = default;
+
   void setValue(int column, const std::string& bytes);
   // A value decoded for the screen; one longer than 4,096 characters is cut
   // there and ends in "…".
@@ -49,6 +55,10 @@ struct SongRow {
   // without an end can hold megabytes); most rows have none.
   std::unique_ptr<std::array<QString, kValues>> m_longTexts;
 };
+
+// How the song list compares texts: case-insensitive, locale-aware, numbers
+// in natural order. One for each thread that sorts.
+QCollator songListCollator();
 
 // The rows of the song list, kept sorted ascending by the sort column
 // (case-insensitive, locale-aware, numbers in natural order; Year and BPM
@@ -99,6 +109,8 @@ class SongListModel : public QAbstractTableModel {
   // The rows of the list in the order it shows them when sorted by column,
   // without changing the list.
   std::vector<const SongRow*> rowsSortedBy(int column);
+  // Copies of the shown rows in scan order, the order of equal keys.
+  std::vector<SongRow> shownRowsInScanOrder() const;
   // The song file path of a row: Path, "/", FileName.
   std::string songFilePath(int row) const;
   // Checks or unchecks the shown rows.

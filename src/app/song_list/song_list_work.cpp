@@ -36,8 +36,7 @@ SongListWork::SongListWork(SongListModel& model, QObject* parent)
       m_scan(
           kRowsPerBatch, [this](std::vector<ScannedSong>& batch) { listBatch(batch); },
           [this](IndexedScanOutcome& outcome) { endScan(outcome); }),
-      m_keeping(
-          1, [](std::vector<bool>&) {}, [this](std::string& problem) { tellIndexProblem(problem); }) {}
+      m_keeping([this](std::string& problem) { tellIndexProblem(problem); }) {}
 
 SongListWork::~SongListWork() = default;
 

@@ -98,7 +98,7 @@ class SongListWork : public QObject {
   BackgroundJob<ScannedSong, IndexedScanOutcome> m_scan;
   // Keeps what a scan found in the song index once the list shows it; its
   // outcome is why it could not, or "".
-  BackgroundJob<bool, std::string> m_keeping;
+  BackgroundTask<std::string> m_keeping;
 };
 
 }  // namespace melvo

@@ -46,6 +46,7 @@ template <typename Item, typename Outcome>
 struct Mailbox {
   std::mutex mutex;
   std::condition_variable roomFreed;
+  std::condition_variable ended;   // the outcome is there
   std::deque<Item> items;          // handed over, not yet delivered
   std::optional<Outcome> outcome;  // the run's end
   bool cancelled = false;
@@ -166,6 +167,21 @@ class BackgroundJob {
   // From start() until the outcome has been handed to finish, unless cancelled.
   bool isRunning() const { return m_mailbox != nullptr; }
 
+  // Waits at most limit (no longer than a frame) for the running work to
+  // end; when it does, delivers all of it and finishes now, and says so.
+  // Short work then ends within the user's action, without a turn of the
+  // event loop, while long work goes on as ever.
+  bool finishWithin(std::chrono::milliseconds limit) {
+    if (!m_mailbox) return false;
+    {
+      std::unique_lock lock(m_mailbox->mutex);
+      if (!m_mailbox->ended.wait_for(lock, limit, [this] { return m_mailbox->outcome.has_value(); })) return false;
+    }
+    const std::shared_ptr<Mailbox> running = m_mailbox;
+    while (m_mailbox == running) deliverBatch();
+    return true;
+  }
+
  private:
   using Mailbox = job_detail::Mailbox<Item, Outcome>;
   static constexpr std::chrono::milliseconds kBatchInterval{16};
@@ -185,6 +201,7 @@ class BackgroundJob {
       if (entered) lane->leave();
       const std::lock_guard lock(mailbox->mutex);
       mailbox->outcome = std::move(outcome);
+      mailbox->ended.notify_all();
     }
     mailbox.reset();
     WorkThreads::ended();
@@ -243,6 +260,16 @@ class BackgroundJob {
   QTimer m_ticks;
   std::shared_ptr<Mailbox> m_mailbox;
   std::shared_ptr<job_detail::Lane> m_lane = std::make_shared<job_detail::Lane>();
+};
+
+// Long work that hands over no results on its way, only its outcome.
+struct NoItem {};
+template <typename Outcome>
+class BackgroundTask : public BackgroundJob<NoItem, Outcome> {
+ public:
+  explicit BackgroundTask(typename BackgroundJob<NoItem, Outcome>::Finish finish)
+      : BackgroundJob<NoItem, Outcome>(
+            1, [](std::vector<NoItem>&) {}, std::move(finish)) {}
 };
 
 }  // namespace melvo

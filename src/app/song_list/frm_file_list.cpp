@@ -19,6 +19,7 @@
 #include "app/song_list/song_list_columns.h"
 #include "app/song_list/song_list_model.h"
 #include "app/song_list/song_list_work.h"
+#include "app/song_list/song_refresh.h"
 #include "app/song_list/validation_work.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/local_urls.h"
@@ -29,7 +30,6 @@
 #include "core/library/validation_report.h"
 #include "core/settings/ini_text.h"
 #include "core/settings/settings_store.h"
-#include "core/song/song_file_tools.h"
 #include "core/text/number_text.h"
 
 namespace melvo {
@@ -55,8 +55,13 @@ frmFileList::frmFileList(ChildHost& host, ReportOpener openReport)
   connect(m_sortKeyWork, &QTimer::timeout, this, &frmFileList::precomputeSortKeys);
   m_work = new SongListWork(*m_model, this);
   m_validation = new ValidationWork(this);
+  m_refresh = std::make_unique<SongRefresh>([this](const std::string& path, const SeenSong& song) {
+    m_work->updateSong(path, song.values, song.encoding, song.stamp.modifiedNs);
+  });
   connectWork();
 }
+
+frmFileList::~frmFileList() = default;
 
 void frmFileList::connectWork() {
   connect(m_work, &SongListWork::progress, this, &frmFileList::reportStatus);
@@ -204,6 +209,7 @@ void frmFileList::stopWork() {
 void frmFileList::cancelWork() {
   m_work->cancel();
   m_validation->cancel();
+  m_refresh->cancel();
 }
 
 const std::vector<SkippedItem>& frmFileList::skippedItems() const { return m_work->skippedItems(); }
@@ -227,15 +233,7 @@ std::optional<QString> frmFileList::setFilter(const QString& text) {
   return QString::fromStdString(*error);
 }
 
-void frmFileList::refreshSong(const std::string& path) {
-  SeenSong song;
-  try {
-    song = readListedSong(fileSystem().OpenTextFile(path));
-  } catch (const std::exception&) {
-    return;  // the song was saved; its row keeps the values it showed
-  }
-  m_work->updateSong(path, song.values, song.encoding, song.stamp.modifiedNs);
-}
+void frmFileList::refreshSong(const std::string& path) { m_refresh->refresh(path); }
 
 void frmFileList::browse() {
   const auto& selectFolder = host().services().selectFolder;

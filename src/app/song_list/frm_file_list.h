@@ -29,6 +29,7 @@ class SongListColumns;
 class SongListModel;
 class SongListWork;
 class ValidationWork;
+class SongRefresh;
 class ValidationReport;
 
 // What the status bar tells of the song list.
@@ -54,6 +55,7 @@ class frmFileList : public MdiChild {
   // openReport gives the report window that Validate # Tags writes to.
   using ReportOpener = std::function<std::unique_ptr<ValidationReport>()>;
   frmFileList(ChildHost& host, ReportOpener openReport);
+  ~frmFileList() override;
   void load();
 
   QList<QAction*> childMenus() const override;
@@ -139,6 +141,7 @@ class frmFileList : public MdiChild {
   SongListColumns* m_columns = nullptr;
   SongListWork* m_work = nullptr;
   ValidationWork* m_validation = nullptr;
+  std::unique_ptr<SongRefresh> m_refresh;
   QMenu* m_mnuFile = nullptr;
   QMenu* m_mnuEdit = nullptr;
   QAction* m_mnuOpenSong = nullptr;

@@ -89,16 +89,6 @@ Mended mendedText(const std::string& bytes, const std::vector<Finding>& findings
   return {std::move(text), TextEncoding::Utf8};
 }
 
-std::size_t longestLine(std::string_view bytes) {
-  std::size_t longest = 0;
-  for (std::size_t start = 0; start < bytes.size();) {
-    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    longest = std::max(longest, end - start);
-    start = end + 1;
-  }
-  return longest;
-}
-
 // A fixed song the program would then refuse to check or open is no fix.
 void refuseBeyondLimits(const std::string& bytes) {
   if (bytes.size() > kMaxSongBytes) {

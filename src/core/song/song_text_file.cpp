@@ -85,16 +85,6 @@ void checkBackupNameFits(const std::string& songPath, const std::string& backup)
                                               std::to_string(limit));
 }
 
-std::size_t longestLine(std::string_view bytes) {
-  std::size_t longest = 0;
-  for (std::size_t start = 0; start < bytes.size();) {
-    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    longest = std::max(longest, end - start);
-    start = end + 1;
-  }
-  return longest;
-}
-
 RuntimeError tooLarge(const std::string& path, const std::string& what, std::size_t limit,
                       const std::string& unit = "bytes") {
   return RuntimeError(err::Overflow, "\"" + path + "\" " + what + "; the viewer opens no more than " +
@@ -119,6 +109,16 @@ void refuseUnlessReadBackAsIs(std::string_view text, std::string_view bytes, Tex
 }
 
 }  // namespace
+
+std::size_t longestLine(std::string_view bytes) {
+  std::size_t longest = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
+}
 
 SongText decodeSongText(std::string_view bytes) {
   const TextEncoding encoding = songEncodingOf(bytes).encoding;

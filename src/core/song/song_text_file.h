@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/text/text_codec.h"
 
@@ -15,6 +17,9 @@ namespace melvo {
 // needs seconds for each keystroke in a line of megabytes.
 inline constexpr std::size_t kMaxViewerFileBytes = 4 << 20;
 inline constexpr std::size_t kMaxViewerLineBytes = 16 << 10;
+
+// The bytes of the longest line (CR, LF or CR LF ends a line).
+std::size_t longestLine(std::string_view bytes);
 // The most lines the viewer opens a file with: the editor spends microseconds
 // and hundreds of bytes on each line, so a file of nothing but line breaks
 // within the size limit would take seconds and gigabytes. Songs have a few

@@ -57,16 +57,40 @@ const FormatType& formatFor(const QString& name, const QString& chosenType) {
   return kFormats.front();
 }
 
+// The columns a format writes, and Artist, its order.
+std::vector<int> columnsOf(Format format, const std::vector<int>& shown) {
+  using M = SongListModel;
+  switch (format) {
+    case Format::Html:
+      return {M::Artist, M::Title, M::Genre, M::Edition};
+    case Format::Csv: {
+      std::vector<int> columns = shown;
+      columns.push_back(M::Artist);
+      return columns;
+    }
+    case Format::Json:
+      break;
+    case Format::Pdf:
+      return {M::Artist, M::Title, M::Language, M::Year};
+  }
+  std::vector<int> all;
+  for (int column = 0; column < SongRow::kColumns; ++column) all.push_back(column);
+  return all;
+}
+
 std::string text(const SongRow& row, int column) { return row.wholeText(column); }
 // The song book prints a value as the list shows it: a huge one cut short.
 std::string shortText(const SongRow& row, int column) { return row.text(column).toStdString(); }
 
-// The rows in artist order, as the list sorts them: equal keys in scan order.
-std::vector<const SongRow*> byArtist(const std::vector<SongRow>& rows) {
-  const QCollator collator = songListCollator();
-  std::vector<QCollatorSortKey> keys;
-  keys.reserve(rows.size());
-  for (const SongRow& row : rows) keys.push_back(collator.sortKey(row.text(SongListModel::Artist)));
+// The rows in artist order, as the list sorts them: equal keys in scan
+// order. The list's keys are taken where it had them all.
+std::vector<const SongRow*> byArtist(const std::vector<SongRow>& rows, std::vector<QCollatorSortKey> keys) {
+  if (keys.size() != rows.size()) {
+    const QCollator collator = songListCollator();
+    keys.clear();
+    keys.reserve(rows.size());
+    for (const SongRow& row : rows) keys.push_back(collator.sortKey(row.text(SongListModel::Artist)));
+  }
   std::vector<std::size_t> order(rows.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
@@ -140,7 +164,10 @@ std::optional<SongListExport> ExportSongListToHtml(QWidget* owner, const Platfor
   request.path = chosen;
   request.file = QFile::encodeName(chosen).toStdString();
   request.format = type.format;
-  request.rows = list.model.shownRowsInScanOrder();
+  SongListModel::RowsCopy copy =
+      list.model.shownRowsInScanOrder(columnsOf(type.format, list.columns), SongListModel::Artist);
+  request.rows = std::move(copy.rows);
+  request.artistKeys = std::move(copy.keys);
   request.columns = list.columns;
   request.name = list.name;
   request.date = QDate::currentDate();
@@ -149,7 +176,7 @@ std::optional<SongListExport> ExportSongListToHtml(QWidget* owner, const Platfor
 }
 
 bool writeSongListExport(const SongListExport& request, const std::function<bool()>& stopped) {
-  const std::vector<const SongRow*> rows = byArtist(request.rows);
+  const std::vector<const SongRow*> rows = byArtist(request.rows, request.artistKeys);
   std::string bytes;
   switch (request.format) {
     case Format::Html:

@@ -1,6 +1,5 @@
 #include "app/song_list/song_list_model.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -20,22 +19,6 @@ double numberIn(const QString& text) {
   return ok ? value : std::nan("");
 }
 
-QString modifiedText(std::int64_t nanoseconds) {
-  if (nanoseconds == 0) return {};
-  return QDateTime::fromMSecsSinceEpoch(nanoseconds / 1'000'000).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-// No cell shows more; drawing or sorting a value of megabytes (a header line
-// without an end) would hold up the list for minutes on every repaint.
-constexpr qsizetype kShownCharacters = 4096;
-
-QString shownText(const std::string& bytes, std::optional<TextEncoding> encoding) {
-  QString text = QString::fromStdString(encoding ? displayText(bytes, *encoding) : displayText(bytes));
-  if (text.size() <= kShownCharacters) return text;
-  text.truncate(text.at(kShownCharacters).isLowSurrogate() ? kShownCharacters - 1 : kShownCharacters);
-  return text + QChar(0x2026);
-}
-
 // The user's locale, except that the C locale (no language set) would compare
 // code points only, without case folding or natural numbers.
 QLocale collationLocale() {
@@ -45,50 +28,11 @@ QLocale collationLocale() {
 
 }  // namespace
 
-void SongRow::setValue(int column, const std::string& bytes) {
-  if (column >= kValues) return;
-  values[column] = bytes;
-  // A value of up to that many bytes has no more characters than are shown.
-  const bool isLong = bytes.size() > static_cast<std::size_t>(kShownCharacters);
-  if (isLong && !m_longTexts) m_longTexts = std::make_unique<std::array<QString, kValues>>();
-  if (m_longTexts) (*m_longTexts)[column] = isLong ? shownText(bytes, valueEncoding(column)) : QString();
-}
-
-QString SongRow::text(int column) const {
-  if (column == SongListModel::Encoding) return encoding ? QString::fromStdString(encodingName(*encoding)) : QString();
-  if (column == SongListModel::Modified) return modifiedText(modifiedNs);
-  if (m_longTexts && !(*m_longTexts)[column].isNull()) return (*m_longTexts)[column];
-  return shownText(values[column], valueEncoding(column));
-}
-
-std::string SongRow::wholeText(int column) const {
-  if (column >= kValues) return text(column).toStdString();
-  const std::optional<TextEncoding> encoding = valueEncoding(column);
-  return encoding ? displayText(values[column], *encoding) : displayText(values[column]);
-}
-
-// The file's name and folder are names on the disk, not text of the song.
-std::optional<TextEncoding> SongRow::valueEncoding(int column) const {
-  return column >= SongListModel::Artist ? encoding : std::nullopt;
-}
-
 QCollator songListCollator() {
   QCollator collator(collationLocale());
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   collator.setNumericMode(true);
   return collator;
-}
-
-SongRow::SongRow(const SongRow& other)
-    : values(other.values),
-      encoding(other.encoding),
-      modifiedNs(other.modifiedNs),
-      checked(other.checked),
-      m_longTexts(other.m_longTexts ? std::make_unique<std::array<QString, kValues>>(*other.m_longTexts) : nullptr) {}
-
-SongRow& SongRow::operator=(const SongRow& other) {
-  if (this != &other) *this = SongRow(other);
-  return *this;
 }
 
 SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent), m_collator(songListCollator()) {
@@ -290,13 +234,17 @@ std::vector<const SongRow*> SongListModel::rowsSortedBy(int column) {
   return rows;
 }
 
-std::vector<SongRow> SongListModel::shownRowsInScanOrder() const {
+SongListModel::RowsCopy SongListModel::shownRowsInScanOrder(const std::vector<int>& columns, int keyColumn) const {
   std::vector<int> order = m_shown;
   std::sort(order.begin(), order.end());
-  std::vector<SongRow> rows;
-  rows.reserve(order.size());
-  for (const int index : order) rows.push_back(m_rows[index]);
-  return rows;
+  RowsCopy copy;
+  copy.rows.reserve(order.size());
+  for (const int index : order) copy.rows.push_back(m_rows[index].copyOf(columns));
+  if (m_keys[keyColumn].size() == m_rows.size()) {
+    copy.keys.reserve(order.size());
+    for (const int index : order) copy.keys.push_back(m_keys[keyColumn][index]);
+  }
+  return copy;
 }
 
 std::string SongListModel::songFilePath(int row) const {

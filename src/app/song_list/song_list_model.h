@@ -12,49 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/song_list/song_row.h"
 #include "core/library/folder_scan.h"
 #include "core/song/song_fields.h"
 #include "core/song/song_query.h"
 #include "core/text/charsets.h"
 
 namespace melvo {
-
-// One song record: its values as the scan gave them (bytes, for the core),
-// set through setValue(), and the song file's encoding and modification
-// time. Their texts are decoded when they are shown or sorted, not kept: a
-// QString per value would double the list's memory and the allocator's
-// work for a large library.
-struct SongRow {
-  static constexpr int kColumns = static_cast<int>(kSongFields.size());
-  // FileName to Version are values; Encoding and Modified are worked out.
-  static constexpr int kValues = kValueFields;
-  std::array<std::string, kValues> values;
-  // The encoding of the song file, for Artist to Version; without one, each
-  // value is decoded by the program's rule for text alone.
-  std::optional<TextEncoding> encoding;
-  std::int64_t modifiedNs = 0;
-  bool checked = false;
-
-  SongRow() = default;
-  SongRow(const SongRow& other);
-  SongRow& operator=(const SongRow& other);
-  SongRow(SongRow&&) = default;
-  SongRow& operator=(SongRow&&) = default;
-
-  void setValue(int column, const std::string& bytes);
-  // A value decoded for the screen; one longer than 4,096 characters is cut
-  // there and ends in "…".
-  QString text(int column) const;
-  // A value decoded whole, for the exports.
-  std::string wholeText(int column) const;
-
- private:
-  std::optional<TextEncoding> valueEncoding(int column) const;
-
-  // The texts of values too long to decode on every repaint (a header line
-  // without an end can hold megabytes); most rows have none.
-  std::unique_ptr<std::array<QString, kValues>> m_longTexts;
-};
 
 // How the song list compares texts: case-insensitive, locale-aware, numbers
 // in natural order. One for each thread that sorts.
@@ -109,8 +73,14 @@ class SongListModel : public QAbstractTableModel {
   // The rows of the list in the order it shows them when sorted by column,
   // without changing the list.
   std::vector<const SongRow*> rowsSortedBy(int column);
-  // Copies of the shown rows in scan order, the order of equal keys.
-  std::vector<SongRow> shownRowsInScanOrder() const;
+  // Copies of the shown rows in scan order (the order of equal keys), with
+  // the values of columns only; and their sort keys by keyColumn when the
+  // list has them all, else none.
+  struct RowsCopy {
+    std::vector<SongRow> rows;
+    std::vector<QCollatorSortKey> keys;
+  };
+  RowsCopy shownRowsInScanOrder(const std::vector<int>& columns, int keyColumn) const;
   // The song file path of a row: Path, "/", FileName.
   std::string songFilePath(int row) const;
   // Checks or unchecks the shown rows.

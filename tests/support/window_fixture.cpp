@@ -16,7 +16,6 @@
 namespace melvo::test {
 
 WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) {
-  WorkThreads::setReadAhead(kTestReadAhead);
   // Tests that scan as an unprivileged user keep their index too.
   giveToUnprivilegedUser(cacheHome.path());
   ::setenv("XDG_CACHE_HOME", cacheHome.path().c_str(), 1);
@@ -25,7 +24,6 @@ WindowTest::WindowTest() : iniPath(dir.at("melvos.ini")) {
 WindowTest::~WindowTest() {
   frame.reset();
   EXPECT_TRUE(WorkThreads::waitUntilNoneAlive(std::chrono::seconds(60))) << "work of this test still runs";
-  WorkThreads::setReadAhead({});
 }
 
 frmMain& WindowTest::start() {
@@ -41,7 +39,7 @@ frmMain& WindowTest::start() {
     return savedFileName;
   };
   services.openUrl = [this](const QUrl& url) { openedUrls << url; };
-  frame = std::make_unique<frmMain>(services, SettingsStore(iniPath));
+  frame = std::make_unique<frmMain>(services, SettingsStore(iniPath), kTestReadAhead);
   frame->show();
   waitForWork();
   return *frame;

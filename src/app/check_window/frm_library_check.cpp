@@ -174,7 +174,7 @@ void frmLibraryCheck::check(std::vector<std::string> songs) {
   m_sinceStatus.invalidate();
   m_stopRequested = std::make_shared<std::atomic<bool>>(false);
   try {
-    m_check.start([songs = std::move(songs), readAhead = WorkThreads::readAhead(), index = songIndexPath(),
+    m_check.start([songs = std::move(songs), readAhead = host().readAhead(), index = songIndexPath(),
                    stop = m_stopRequested](auto& sink) {
       return RunIndexedCheck(songs, readAhead, index, [&](CheckedSong&& song) {
         sink.add(std::move(song));

@@ -37,10 +37,11 @@ constexpr std::chrono::milliseconds kOneFrame{16};
 
 }  // namespace
 
-frmMain::frmMain(PlatformServices services, SettingsStore settings, QWidget* parent)
+frmMain::frmMain(PlatformServices services, SettingsStore settings, const ReadAheadOptions& readAhead, QWidget* parent)
     : QMainWindow(parent),
       m_services(std::move(services)),
       m_settings(std::move(settings)),
+      m_readAhead(readAhead),
       m_placement(std::make_unique<FramePlacement>(*this, m_settings)),
       m_export([this](ExportOutcome& outcome) { exportEnded(outcome); }) {
   registerIcons();

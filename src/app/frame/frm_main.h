@@ -9,6 +9,7 @@
 #include "app/window_system/background_job.h"
 #include "app/window_system/child_host.h"
 #include "app/window_system/platform_services.h"
+#include "core/library/read_ahead_pool.h"
 #include "core/settings/settings_store.h"
 
 class QAction;
@@ -35,7 +36,8 @@ class frmMain : public QMainWindow, private ChildHost {
   Q_OBJECT
 
  public:
-  frmMain(PlatformServices services, SettingsStore settings, QWidget* parent = nullptr);
+  frmMain(PlatformServices services, SettingsStore settings, const ReadAheadOptions& readAhead = {},
+          QWidget* parent = nullptr);
   ~frmMain() override;
 
   PlatformServices& services() { return m_services; }
@@ -76,6 +78,7 @@ class frmMain : public QMainWindow, private ChildHost {
 
   // ChildHost
   SettingsStore& settings() override { return m_settings; }
+  const ReadAheadOptions& readAhead() const override { return m_readAhead; }
   const PlatformServices& services() const override { return m_services; }
   float outerHeightTwips() const override;
   QRect screenArea() const override;
@@ -109,6 +112,7 @@ class frmMain : public QMainWindow, private ChildHost {
 
   PlatformServices m_services;
   SettingsStore m_settings;
+  const ReadAheadOptions m_readAhead;
   std::unique_ptr<FramePlacement> m_placement;
   QMdiArea* m_mdiArea = nullptr;
   QMenu* m_mnuFile = nullptr;

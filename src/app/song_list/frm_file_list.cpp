@@ -53,8 +53,8 @@ frmFileList::frmFileList(ChildHost& host, ReportOpener openReport)
   m_sortKeyWork = new QTimer(this);
   m_sortKeyWork->setInterval(0);
   connect(m_sortKeyWork, &QTimer::timeout, this, &frmFileList::precomputeSortKeys);
-  m_work = new SongListWork(*m_model, this);
-  m_validation = new ValidationWork(this);
+  m_work = new SongListWork(*m_model, host.readAhead(), this);
+  m_validation = new ValidationWork(host.readAhead(), this);
   m_refresh = std::make_unique<SongRefresh>([this](const std::string& path, const SeenSong& song) {
     m_work->updateSong(path, song.values, song.encoding, song.stamp.modifiedNs);
   });

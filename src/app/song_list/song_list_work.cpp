@@ -30,9 +30,10 @@ QString causeOf(const std::exception_ptr& failure) {
 
 void SongListWork::setStepHook(std::function<void()> hook) { g_stepHook = std::move(hook); }
 
-SongListWork::SongListWork(SongListModel& model, QObject* parent)
+SongListWork::SongListWork(SongListModel& model, const ReadAheadOptions& readAhead, QObject* parent)
     : QObject(parent),
       m_model(model),
+      m_readAhead(readAhead),
       m_scan(
           kRowsPerBatch, [this](std::vector<ScannedSong>& batch) { listBatch(batch); },
           [this](IndexedScanOutcome& outcome) { endScan(outcome); }),
@@ -53,7 +54,7 @@ void SongListWork::start(const std::string& folder, ScanKind kind) {
   m_updates.clear();
   m_scanStopped = false;
   m_checking = kind == ScanKind::Refresh;
-  IndexedScanRequest request{folder, kind, nullptr, songIndexPath(), WorkThreads::readAhead()};
+  IndexedScanRequest request{folder, kind, nullptr, songIndexPath(), m_readAhead};
   // A refresh that is stopped leaves the list as it was.
   if (kind == ScanKind::Refresh) request.listed = m_listed;
   if (kind != ScanKind::Refresh) {

@@ -32,7 +32,7 @@ class SongListWork : public QObject {
   Q_OBJECT
 
  public:
-  SongListWork(SongListModel& model, QObject* parent);
+  SongListWork(SongListModel& model, const ReadAheadOptions& readAhead, QObject* parent);
   ~SongListWork() override;
 
   // Empties the list and scans folder.
@@ -84,6 +84,7 @@ class SongListWork : public QObject {
   void tellIndexProblem(const std::string& problem);
 
   SongListModel& m_model;
+  const ReadAheadOptions m_readAhead;
   std::string m_folder;
   std::vector<SkippedItem> m_skipped;
   bool m_scanStopped = false;

@@ -19,8 +19,9 @@ std::function<void()> g_stepHook;
 
 void ValidationWork::setStepHook(std::function<void()> hook) { g_stepHook = std::move(hook); }
 
-ValidationWork::ValidationWork(QObject* parent)
+ValidationWork::ValidationWork(const ReadAheadOptions& readAhead, QObject* parent)
     : QObject(parent),
+      m_readAhead(readAhead),
       m_validation(
           kBlocksPerBatch, [this](std::vector<SongValidation>& batch) { reportBatch(batch); },
           [this](bool&) { endValidation(); }) {}
@@ -35,7 +36,7 @@ void ValidationWork::validate(std::vector<std::string> songs, std::unique_ptr<Va
   m_validated = 0;
   m_toValidate = static_cast<int>(songs.size());
   try {
-    m_validation.start([songs = std::move(songs), readAhead = WorkThreads::readAhead(), hook = g_stepHook](auto& sink) {
+    m_validation.start([songs = std::move(songs), readAhead = m_readAhead, hook = g_stepHook](auto& sink) {
       ValidateSongsInOrder(songs, readAhead, [&](SongValidation&& song) {
         if (hook) hook();
         sink.add(std::move(song));

@@ -20,7 +20,7 @@ class ValidationWork : public QObject {
   Q_OBJECT
 
  public:
-  explicit ValidationWork(QObject* parent);
+  ValidationWork(const ReadAheadOptions& readAhead, QObject* parent);
   ~ValidationWork() override;
 
   // Validates the songs into report, in the given order; does nothing while
@@ -53,6 +53,7 @@ class ValidationWork : public QObject {
   QStringList m_failures;
   int m_validated = 0;
   int m_toValidate = 0;
+  const ReadAheadOptions m_readAhead;
   BackgroundJob<SongValidation, bool> m_validation;
 };
 

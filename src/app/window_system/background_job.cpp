@@ -9,20 +9,9 @@ namespace {
 std::mutex g_mutex;
 std::condition_variable g_noneAlive;
 int g_alive = 0;
-ReadAheadOptions g_readAhead;
 constexpr int kWorkNiceness = 10;
 
 }  // namespace
-
-void WorkThreads::setReadAhead(const ReadAheadOptions& options) {
-  const std::lock_guard lock(g_mutex);
-  g_readAhead = options;
-}
-
-ReadAheadOptions WorkThreads::readAhead() {
-  const std::lock_guard lock(g_mutex);
-  return g_readAhead;
-}
 
 int WorkThreads::alive() {
   const std::lock_guard lock(g_mutex);

@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/library/folder_scan.h"
-
 namespace melvo {
 
 // The threads of long work that are alive, counted so that the program's
@@ -22,9 +20,6 @@ namespace melvo {
 class WorkThreads {
  public:
   static int alive();
-  // How far long work reads ahead of itself (tests keep it close).
-  static void setReadAhead(const ReadAheadOptions& options);
-  static ReadAheadOptions readAhead();
   // Waits until none is alive, at most limit; whether none is.
   static bool waitUntilNoneAlive(std::chrono::milliseconds limit);
 

@@ -9,6 +9,7 @@ namespace melvo {
 
 class SettingsStore;
 struct PlatformServices;
+struct ReadAheadOptions;
 
 // What a child window needs of the frame it lives in. The frame hands it to
 // each child at creation; a child reports what the frame must do (a song to
@@ -17,6 +18,8 @@ class ChildHost {
  public:
   virtual SettingsStore& settings() = 0;
   virtual const PlatformServices& services() const = 0;
+  // How the children's long work reads ahead of itself.
+  virtual const ReadAheadOptions& readAhead() const = 0;
   // The program is closing: long work stops and nothing asks any more.
   virtual bool isExiting() const = 0;
 

@@ -67,9 +67,7 @@ Duplicates CheckSongsInOrder(const std::vector<std::string>& songs, const ReadAh
   };
   // A song's check reads the whole song, lists its folder and looks its
   // media files up: about five times a scan's read of a song.
-  const SlowStart slowStart{readAhead.slowRead * 5, readAhead.slowReadsToStart};
-  OrderedReads<CheckedSong> reads(songs.size(), check, readAhead.workers,
-                                  static_cast<std::size_t>(std::max(1, readAhead.window)), slowStart);
+  OrderedReads<CheckedSong> reads(songs.size(), check, readAhead, 5);
   // An unreadable song has no name, and so no duplicates.
   std::vector<SongName> names;
   names.reserve(songs.size());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/files/text_stream.h"
+#include "core/library/read_ahead_pool.h"
 #include "core/song/song_fields.h"
 #include "core/text/charsets.h"
 
@@ -38,20 +39,6 @@ struct SkippedItem {
   int number = 0;
   std::string description;
   bool operator==(const SkippedItem&) const = default;
-};
-
-// How far and on how many threads a scan reads ahead of itself (see
-// ScanReadAhead); no workers read everything on the scan's own thread.
-struct ReadAheadOptions {
-  int workers = 16;
-  int window = 256;                  // songs and folders read and not yet taken
-  std::size_t heldBytes = 16 << 20;  // names and values read and not yet taken
-  // The workers start once, of the last 16 song reads on the scan's own
-  // thread, this many have each taken at least slowRead: a header in the
-  // cache is read in a few microseconds, one from a disk several times
-  // that, and one from a share a millisecond or more.
-  std::chrono::microseconds slowRead{20};
-  int slowReadsToStart = 8;
 };
 
 struct ScanResult {

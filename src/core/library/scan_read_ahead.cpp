@@ -3,12 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
-#include <bit>
 #include <chrono>
 #include <functional>
 #include <iterator>
-#include <system_error>
 
 #include "core/base/ascii.h"
 #include "core/files/file_system.h"
@@ -17,8 +14,6 @@
 
 namespace melvo {
 namespace {
-
-std::atomic<int> g_liveWorkers{0};
 
 bool startsWith(const ScanKey& key, const ScanKey& prefix) {
   return key.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), key.begin());
@@ -75,21 +70,16 @@ struct ScanReadAhead::EnteredFolder {
 };
 
 ScanReadAhead::ScanReadAhead(const ReadAheadOptions& options, const ScanCache* cache)
-    : m_options(options),
-      m_cache(cache),
+    : m_cache(cache),
       m_window(static_cast<std::size_t>(std::max(1, options.window))),
-      m_workersStarted(options.workers <= 0) {}
+      m_heldBytesLimit(options.heldBytes),
+      m_pool(options, 1, [this](std::unique_lock<std::mutex>& lock) { return runNext(lock); }) {}
 
 ScanReadAhead::~ScanReadAhead() {
-  {
-    const std::lock_guard lock(m_mutex);
-    m_stopping = true;
-  }
-  m_workReady.notify_all();
-  for (std::thread& worker : m_workers) worker.join();
+  // The workers finish what they read but queue nothing more.
+  const std::lock_guard lock(m_pool.mutex());
+  m_stopping = true;
 }
-
-int ScanReadAhead::liveWorkers() { return g_liveWorkers; }
 
 // The folders from the root down to a listed folder, given those above it;
 // null when the folder is one of them (a link loop).
@@ -115,7 +105,7 @@ void ScanReadAhead::enteredFolder(const ScanKey& key, const ReadOutcome<FolderLi
 // none of them is a link loop.
 void ScanReadAhead::startWorkers(const ScanKey& key) {
   {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_pool.mutex());
     std::shared_ptr<const Ancestry> here;
     for (const EnteredFolder& entered : m_enteredFolders) {
       if (!startsWith(key, entered.key)) break;
@@ -125,32 +115,11 @@ void ScanReadAhead::startWorkers(const ScanKey& key) {
     }
   }
   m_enteredFolders.clear();
-  m_workersStarted = true;
-  // A worker the system will not give is done without: whatever no worker
-  // reads, the scan reads itself.
-  try {
-    for (int i = 0; i < m_options.workers; ++i) {
-      ++g_liveWorkers;
-      m_workers.emplace_back([this] { work(); });
-    }
-  } catch (const std::system_error&) {
-    --g_liveWorkers;
-  }
-}
-
-void ScanReadAhead::work() {
-  std::unique_lock lock(m_mutex);
-  while (!m_stopping) {
-    if (runNext(lock)) continue;
-    ++m_idleWorkers;
-    m_workReady.wait(lock);
-    --m_idleWorkers;
-  }
-  --g_liveWorkers;
+  m_pool.start();
 }
 
 bool ScanReadAhead::mayStart() const {
-  return !m_waiting.empty() && m_begun < m_window && m_heldBytes < m_options.heldBytes;
+  return !m_stopping && !m_waiting.empty() && m_begun < m_window && m_heldBytes < m_heldBytesLimit;
 }
 
 // Runs the first waiting task, if the results begun and not taken yet leave
@@ -167,13 +136,7 @@ bool ScanReadAhead::runNext(std::unique_lock<std::mutex>& lock) {
 
 // Wakes as many idle workers as there are tasks they may begin.
 void ScanReadAhead::wakeWorkers() {
-  if (!mayStart()) return;
-  const std::size_t startable = std::min(m_waiting.size(), m_window - m_begun);
-  if (startable >= m_idleWorkers) {
-    m_workReady.notify_all();
-    return;
-  }
-  for (std::size_t i = 0; i < startable; ++i) m_workReady.notify_one();
+  if (mayStart()) m_pool.wake(std::min(m_waiting.size(), m_window - m_begun));
 }
 
 void ScanReadAhead::begin(TaskMap::iterator task) {
@@ -192,7 +155,7 @@ void ScanReadAhead::execute(Task& task, const ScanKey& key) {
   } else {
     song = readSong(*task.folder, task.name, task.path, m_cache);
   }
-  const std::lock_guard lock(m_mutex);
+  const std::lock_guard lock(m_pool.mutex());
   if (listing.value && !listing.error && !task.forgotten && !m_stopping) {
     if (auto here = ancestryOf(task.ancestry, *listing.value)) spawnChildren(key, here, *listing.value, 0);
   }
@@ -260,12 +223,12 @@ std::unique_ptr<ScanReadAhead::Task> ScanReadAhead::take(std::unique_lock<std::m
 // A result that is not read ahead (the workers have not started, or
 // nothing is read ahead below a folder) is read here and now.
 ReadOutcome<FolderListing> ScanReadAhead::listing(const ScanKey& key, const std::string& path) {
-  if (!m_workersStarted) {
+  if (m_pool.timing()) {
     ReadOutcome<FolderListing> outcome = readListing(path, key.empty(), m_cache);
     enteredFolder(key, outcome);
     return outcome;
   }
-  std::unique_lock lock(m_mutex);
+  std::unique_lock lock(m_pool.mutex());
   const auto found = m_tasks.find(key);
   if (found == m_tasks.end()) {
     lock.unlock();
@@ -277,15 +240,13 @@ ReadOutcome<FolderListing> ScanReadAhead::listing(const ScanKey& key, const std:
 ReadOutcome<SeenSong> ScanReadAhead::song(const ScanKey& folderKey, std::size_t index,
                                           const std::shared_ptr<const OpenedFolder>& folder, const std::string& name,
                                           const std::string& path) {
-  if (!m_workersStarted) {
+  if (m_pool.timing()) {
     const auto start = std::chrono::steady_clock::now();
     ReadOutcome<SeenSong> outcome = readSong(*folder, name, path, m_cache);
-    const bool slow = std::chrono::steady_clock::now() - start >= m_options.slowRead;
-    m_recentSlowReads = static_cast<std::uint16_t>(m_recentSlowReads << 1 | (slow ? 1 : 0));
-    if (std::popcount(m_recentSlowReads) >= m_options.slowReadsToStart) startWorkers(childKey(folderKey, index));
+    if (m_pool.slowAfter(std::chrono::steady_clock::now() - start)) startWorkers(childKey(folderKey, index));
     return outcome;
   }
-  std::unique_lock lock(m_mutex);
+  std::unique_lock lock(m_pool.mutex());
   const auto found = m_tasks.find(childKey(folderKey, index));
   if (found == m_tasks.end()) {
     lock.unlock();
@@ -308,7 +269,7 @@ std::unique_ptr<ScanReadAhead::Task> ScanReadAhead::release(TaskMap::iterator fo
 
 void ScanReadAhead::forget(const ScanKey& key) {
   if (!m_enteredFolders.empty() && m_enteredFolders.back().key == key) m_enteredFolders.pop_back();
-  const std::lock_guard lock(m_mutex);
+  const std::lock_guard lock(m_pool.mutex());
   for (auto it = m_tasks.lower_bound(key); it != m_tasks.end() && startsWith(it->first, key);) {
     if (it->second->state == Task::State::Running) {
       it->second->forgotten = true;

@@ -11,13 +11,13 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/base/runtime_error.h"
 #include "core/files/opened_folder.h"
 #include "core/library/folder_scan.h"
+#include "core/library/read_ahead_pool.h"
 #include "core/library/scan_cache.h"
 #include "core/library/scan_reads.h"
 #include "core/text/charsets.h"
@@ -38,9 +38,8 @@ bool isSongFileName(const std::string& name);
 // flight at once on a slow network share. The scan takes each result in its
 // own order on its own thread; a result not read yet is read right then, on
 // the scan's thread. The workers start once song reads on the scan's thread
-// have been slow (see ReadAheadOptions): on a local disk with a warm cache
-// a read is quicker than handing it to another thread. The workers only
-// read; they stop, and are joined, when the object goes.
+// have been slow (see ReadAheadPool). The workers only read; they stop,
+// and are joined, when the object goes.
 class ScanReadAhead {
  public:
   // Takes from cache what an earlier scan read, where it still holds (see
@@ -60,9 +59,6 @@ class ScanReadAhead {
   // The folder at key is not entered: nothing below it is read any more.
   void forget(const ScanKey& key);
 
-  // How many workers of all read-aheads are alive (for tests).
-  static int liveWorkers();
-
  private:
   struct Ancestry;
   struct Task;
@@ -76,7 +72,6 @@ class ScanReadAhead {
                                                     const FolderListing& listing);
   void enteredFolder(const ScanKey& key, const ReadOutcome<FolderListing>& outcome);
   void startWorkers(const ScanKey& key);
-  void work();
   bool mayStart() const;
   bool runNext(std::unique_lock<std::mutex>& lock);
   void wakeWorkers();
@@ -87,25 +82,21 @@ class ScanReadAhead {
   std::unique_ptr<Task> take(std::unique_lock<std::mutex>& lock, TaskMap::iterator found);
   std::unique_ptr<Task> release(TaskMap::iterator found);
 
-  const ReadAheadOptions m_options;
   const ScanCache* m_cache;
   const std::size_t m_window;
+  const std::size_t m_heldBytesLimit;
   // Before the workers start, on the scan's thread only.
-  bool m_workersStarted;
-  std::uint16_t m_recentSlowReads = 0;          // a bit for each of the last 16 song reads
   std::vector<EnteredFolder> m_enteredFolders;  // from the root down
 
-  std::mutex m_mutex;
-  std::condition_variable m_workReady;           // a task may be begun, or the workers stop
+  // Under the pool's mutex.
   std::condition_variable m_resultReady;         // the task the scan waits for is done
   TaskMap m_tasks;                               // read ahead and not taken yet
   std::set<TaskMap::iterator, ByKey> m_waiting;  // not begun, in the scan's order
   const Task* m_awaited = nullptr;
-  std::vector<std::thread> m_workers;
   std::size_t m_begun = 0;  // tasks begun and not taken yet
-  std::size_t m_idleWorkers = 0;
   std::size_t m_heldBytes = 0;
   bool m_stopping = false;
+  ReadAheadPool m_pool;  // last: its workers use all of the above
 };
 
 }  // namespace melvo

@@ -66,9 +66,7 @@ void ValidateSongsInOrder(const std::vector<std::string>& songs, const ReadAhead
   };
   // A song's validation reads its header and looks up four files: five
   // times a scan's read of a song.
-  const SlowStart slowStart{readAhead.slowRead * 5, readAhead.slowReadsToStart};
-  OrderedReads<SongValidation> reads(songs.size(), validate, readAhead.workers,
-                                     static_cast<std::size_t>(std::max(1, readAhead.window)), slowStart);
+  OrderedReads<SongValidation> reads(songs.size(), validate, readAhead, 5);
   while (!reads.done() && take(reads.take())) {
   }
 }

@@ -336,19 +336,19 @@ TEST_F(ScanInterruptionTest, NewFolderSupersedesTheRunningScan) {
   int mostReaders = 0;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout,
-                   [&] { mostReaders = std::max(mostReaders, ScanReadAhead::liveWorkers()); });
+                   [&] { mostReaders = std::max(mostReaders, ReadAheadPool::liveWorkers()); });
   watch.start(0);
   duringScan([this] { list().setSongFolder(dir.at("small/")); });
   EXPECT_EQ(column(SongListModel::Artist), QStringList({"Small"}));
   EXPECT_FALSE(list().isScanning());
   EXPECT_EQ(status(), "1 song");
   EXPECT_LE(mostReaders, test::kTestReadAhead.workers);
-  EXPECT_EQ(ScanReadAhead::liveWorkers(), 0);
+  EXPECT_EQ(ReadAheadPool::liveWorkers(), 0);
 }
 
 TEST_F(ScanInterruptionTest, ClosingTheWindowStopsTheScan) {
   duringScan([this] { list().close(); });
-  EXPECT_EQ(ScanReadAhead::liveWorkers(), 0);
+  EXPECT_EQ(ReadAheadPool::liveWorkers(), 0);
   QApplication::processEvents();
   EXPECT_EQ(frame->existingFileList(), nullptr);
   EXPECT_TRUE(frame->isVisible());

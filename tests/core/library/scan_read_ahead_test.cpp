@@ -105,7 +105,7 @@ TEST(ScanReadAhead, WorkersStartingDeepInTheTreeListAsInOneReadAtATime) {
   const ReadAheadOptions lateStart{.slowRead = {}, .slowReadsToStart = 2};
   int mostWorkers = 0;
   const std::vector<std::string> ahead = scanned(dir.at("lib"), lateStart, [&] {
-    mostWorkers = std::max(mostWorkers, ScanReadAhead::liveWorkers());
+    mostWorkers = std::max(mostWorkers, ReadAheadPool::liveWorkers());
     return true;
   });
   EXPECT_EQ(ahead, scanned(dir.at("lib"), kSequential));
@@ -120,7 +120,7 @@ TEST(ScanReadAhead, AStoppedScanLeavesNoWorkerBehind) {
   const ScanResult result = BuildFileList(
       dir.at("lib"), rows, [&] { return ++yields < 5; }, kFarAhead);
   EXPECT_TRUE(result.stopped);
-  EXPECT_EQ(ScanReadAhead::liveWorkers(), 0);
+  EXPECT_EQ(ReadAheadPool::liveWorkers(), 0);
 }
 
 }  // namespace

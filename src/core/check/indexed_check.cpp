@@ -1,5 +1,7 @@
 #include "core/check/indexed_check.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 #include "core/base/runtime_error.h"
@@ -8,19 +10,25 @@
 namespace melvo {
 namespace {
 
-constexpr std::size_t kFindingsPerStore = 4096;
+// The findings read from or written to the index at a time, so that a large
+// library's findings are never all held twice.
+constexpr std::size_t kFindingsPerPart = 4096;
 
 // What the index kept of the songs; one that holds what does not convert is
 // damaged, and is made anew.
 std::unordered_map<std::string, KeptCheck> keptChecks(SongIndex& index, const std::vector<std::string>& songs) {
   std::unordered_map<std::string, KeptCheck> kept;
-  for (const auto& [path, stored] : index.findings(songs)) {
-    std::optional<KeptCheck> check = keptCheckOf(stored);
-    if (!check) {
-      index.makeAnewAsDamaged();
-      return {};
+  kept.reserve(songs.size());
+  for (std::size_t first = 0; first < songs.size(); first += kFindingsPerPart) {
+    const auto end = songs.begin() + static_cast<std::ptrdiff_t>(std::min(songs.size(), first + kFindingsPerPart));
+    for (auto& [path, stored] : index.findings({songs.begin() + static_cast<std::ptrdiff_t>(first), end})) {
+      std::optional<KeptCheck> check = keptCheckOf(stored);
+      if (!check) {
+        index.makeAnewAsDamaged();
+        return {};
+      }
+      kept.emplace(path, std::move(*check));
     }
-    kept.emplace(path, std::move(*check));
   }
   return kept;
 }
@@ -63,8 +71,7 @@ Duplicates RunIndexedCheck(const std::vector<std::string>& songs, const ReadAhea
     index.reset();
   }
   std::vector<std::pair<std::string, IndexedFindings>> fresh;
-  // What was read anew goes to the index in parts, so that a large library's
-  // findings are not all held twice.
+  // What was read anew goes to the index in parts.
   const auto keepFresh = [&] {
     try {
       if (index && !fresh.empty()) index->storeFindings(fresh);
@@ -80,7 +87,7 @@ Duplicates RunIndexedCheck(const std::vector<std::string>& songs, const ReadAhea
         const bool known = earlier != kept.end() && earlier->second.stamp == song.stamp;
         if (index && !known && settledBefore(song.stamp, began)) {
           if (std::optional<KeptCheck> check = keptOf(song)) fresh.emplace_back(song.path, indexedFindingsOf(*check));
-          if (fresh.size() >= kFindingsPerStore) keepFresh();
+          if (fresh.size() >= kFindingsPerPart) keepFresh();
         }
         return take(std::move(song));
       },

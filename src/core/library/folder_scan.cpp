@@ -1,6 +1,8 @@
 #include "core/library/folder_scan.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -137,8 +139,12 @@ bool FolderScan::enter(std::shared_ptr<const FolderListing> listing, PendingFold
 void FolderScan::noteSeen(const FolderListing& listing) {
   if (!m_seen) return;
   const OpenedFolder& folder = *listing.folder;
+  // Of the files, only the songs matter to a scan; a library's media files
+  // outnumber its songs four to one.
+  std::vector<std::string> songs;
+  std::copy_if(listing.files.begin(), listing.files.end(), std::back_inserter(songs), isSongFileName);
   m_seen->push_back({folder.path(), folder.device(), folder.inode(), folder.modifiedNs(), folder.changedNs(),
-                     listing.files, listing.subFolders, listing.links});
+                     std::move(songs), listing.subFolders, listing.links});
 }
 
 // Reads the listed tags of one song before its row is added, so a song that

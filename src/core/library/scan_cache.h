@@ -21,7 +21,7 @@ struct SeenFolder {
   ino_t inode = 0;
   std::int64_t modifiedNs = 0;
   std::int64_t changedNs = 0;           // a change of permissions moves only this
-  std::vector<std::string> files;       // as listed, links among them
+  std::vector<std::string> files;       // the song files as listed, links among them
   std::vector<std::string> subFolders;  // as listed, links among them
   std::vector<std::string> links;       // to look at anew (see OpenedFolder::list)
 };

@@ -176,7 +176,9 @@ void SongIndex::open() {
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
   index_db::check(m_db, opened, m_path);
   sqlite3_busy_timeout(m_db, static_cast<int>(kBusyTimeout.count()));
-  execute(m_db, m_path, "PRAGMA cache_size=-32768");
+  // The index is read and written in long runs, not looked up at random: a
+  // larger page cache than this costs memory and saves nothing.
+  execute(m_db, m_path, "PRAGMA cache_size=-4096");
   if (sqlite3_db_readonly(m_db, "main") == 1) throw DatabaseError(SQLITE_READONLY, m_path, "it is read-only");
   // Another program's database is found foreign before anything of it changes.
   const std::int64_t version = integerOf("PRAGMA user_version");

@@ -56,7 +56,10 @@ QVariant SongListModel::data(const QModelIndex& index, int role) const {
 
 bool SongListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::CheckStateRole || index.column() != FileName) return false;
-  m_rows[m_shown[index.row()]].checked = value.toInt() == Qt::Checked;
+  bool& checked = m_rows[m_shown[index.row()]].checked;
+  const bool checking = value.toInt() == Qt::Checked;
+  if (m_checkedShown && checked != checking) *m_checkedShown += checking ? 1 : -1;
+  checked = checking;
   emit dataChanged(index, index, {Qt::CheckStateRole});
   return true;
 }
@@ -79,6 +82,7 @@ void SongListModel::clear() {
   m_rows.clear();
   m_order.clear();
   m_shown.clear();
+  m_checkedShown.reset();
   m_searchTexts.clear();
   m_searchedAhead = 0;
   for (auto& keys : m_keys) keys.clear();
@@ -147,6 +151,7 @@ void SongListModel::reorder(const std::function<void()>& sortOrder) {
   for (const QModelIndex& index : before) rowsBefore.push_back(m_shown[index.row()]);
   sortOrder();
   m_shown.clear();
+  m_checkedShown.reset();
   for (const int row : m_order) {
     if (passesFilter(row)) m_shown.push_back(row);
   }
@@ -256,12 +261,16 @@ void SongListModel::setAllChecked(bool checked) {
   // Rows still waiting come in unchecked, as the user has not seen them, and
   // so do rows the filter hides.
   for (const int row : m_shown) m_rows[row].checked = checked;
+  m_checkedShown = checked ? static_cast<int>(m_shown.size()) : 0;
   if (rowCount() > 0) emit dataChanged(index(0, FileName), index(rowCount() - 1, FileName), {Qt::CheckStateRole});
 }
 
 int SongListModel::checkedCount() const {
-  return static_cast<int>(
-      std::count_if(m_shown.begin(), m_shown.end(), [this](int row) { return m_rows[row].checked; }));
+  if (!m_checkedShown) {
+    m_checkedShown = static_cast<int>(
+        std::count_if(m_shown.begin(), m_shown.end(), [this](int row) { return m_rows[row].checked; }));
+  }
+  return *m_checkedShown;
 }
 
 void SongListModel::takeRowsOf(SongListModel& fresh) {
@@ -276,6 +285,7 @@ void SongListModel::takeRowsOf(SongListModel& fresh) {
   std::swap(m_rows, fresh.m_rows);
   std::swap(m_order, fresh.m_order);
   std::swap(m_shown, fresh.m_shown);
+  m_checkedShown.reset();
   std::swap(m_keys, fresh.m_keys);
   std::swap(m_numbers, fresh.m_numbers);
   std::swap(m_hasKeys, fresh.m_hasKeys);

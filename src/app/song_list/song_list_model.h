@@ -123,8 +123,9 @@ class SongListModel : public QAbstractTableModel {
   // that growing it never moves the rows already there (moving tens of
   // thousands of rows held up the list for 40 ms).
   std::deque<SongRow> m_rows;
-  std::vector<int> m_order;  // the rows in the list, in sort order (index in m_rows)
-  std::vector<int> m_shown;  // place in the list -> index in m_rows: the rows the filter lets through
+  std::vector<int> m_order;                   // the rows in the list, in sort order (index in m_rows)
+  std::vector<int> m_shown;                   // place in the list -> index in m_rows: the rows the filter lets through
+  mutable std::optional<int> m_checkedShown;  // how many of them are checked; worked out when asked
   std::array<std::vector<QCollatorSortKey>, SongRow::kColumns> m_keys;  // by index in m_rows
   std::array<std::vector<double>, SongRow::kColumns> m_numbers;         // Year and BPM; NaN for text
   std::array<bool, SongRow::kColumns> m_hasKeys{};

@@ -110,7 +110,7 @@ void measureCore(const std::string& library, int songs) {
   const auto run = [&](melvo::ScanKind kind, std::shared_ptr<melvo::ListedLibrary> listed, const std::string& index) {
     const auto start = Clock::now();
     melvo::IndexedScanOutcome outcome = melvo::RunIndexedScan(
-        {library, kind, std::move(listed), index, {}}, [](melvo::IndexedSong&&, melvo::RowSource) {},
+        {library, kind, std::move(listed), index, {}}, [](const melvo::SharedSong&, melvo::RowSource) {},
         [] { return true; });
     if (outcome.keep) melvo::KeepInIndex(index, library, *outcome.listed);
     return std::make_pair(millisecondsSince(start), outcome.listed);
@@ -147,7 +147,7 @@ void measure(const std::string& scratch, const std::string& library, int songs) 
   printFigure("start from the index, check ended, " + size + " (vs full)", warm.checked, "ms", full);
   printFigure("F5, nothing changed, " + size + " (vs full)", bestOfThree([&] { return refresh(window); }), "ms", full);
   const auto& row = window.list().model().rowAt(songs / 2);
-  std::ofstream(melvo::joinPath(row.values[melvo::SongListModel::Path], row.values[melvo::SongListModel::FileName]),
+  std::ofstream(melvo::joinPath(row.value(melvo::SongListModel::Path), row.value(melvo::SongListModel::FileName)),
                 std::ios::app)
       << "one more line\n";
   printFigure("F5, one song changed, " + size + " (vs full)", refresh(window), "ms", full);

@@ -58,26 +58,6 @@ const FormatType& formatFor(const QString& name, const QString& chosenType) {
 }
 
 // The columns a format writes, and Artist, its order.
-std::vector<int> columnsOf(Format format, const std::vector<int>& shown) {
-  using M = SongListModel;
-  switch (format) {
-    case Format::Html:
-      return {M::Artist, M::Title, M::Genre, M::Edition};
-    case Format::Csv: {
-      std::vector<int> columns = shown;
-      columns.push_back(M::Artist);
-      return columns;
-    }
-    case Format::Json:
-      break;
-    case Format::Pdf:
-      return {M::Artist, M::Title, M::Language, M::Year};
-  }
-  std::vector<int> all;
-  for (int column = 0; column < SongRow::kColumns; ++column) all.push_back(column);
-  return all;
-}
-
 std::string text(const SongRow& row, int column) { return row.wholeText(column); }
 // The song book prints a value as the list shows it: a huge one cut short.
 std::string shortText(const SongRow& row, int column) { return row.text(column).toStdString(); }
@@ -104,9 +84,8 @@ std::vector<const SongRow*> byArtist(const std::vector<SongRow>& rows, std::vect
 std::string htmlExport(const std::vector<const SongRow*>& rows) {
   std::vector<SongListHtmlRow> table;
   for (const SongRow* row : rows) {
-    const auto& values = row->values;
-    table.push_back({values[SongListModel::Artist], values[SongListModel::Title], values[SongListModel::Genre],
-                     values[SongListModel::Edition], row->encoding});
+    table.push_back({row->value(SongListModel::Artist), row->value(SongListModel::Title),
+                     row->value(SongListModel::Genre), row->value(SongListModel::Edition), row->encoding()});
   }
   return BuildSongListHtml(table);
 }
@@ -135,7 +114,7 @@ std::string jsonExport(const std::vector<const SongRow*>& rows) {
   for (const SongRow* row : rows) {
     std::vector<std::string>& record = table.emplace_back();
     for (int column = 0; column < SongRow::kColumns; ++column) record.push_back(text(*row, column));
-    record.push_back(displayText(joinPath(row->values[SongListModel::Path], row->values[SongListModel::FileName])));
+    record.push_back(displayText(joinPath(row->value(SongListModel::Path), row->value(SongListModel::FileName))));
   }
   return BuildSongListJson(jsonKeys(), table);
 }
@@ -164,8 +143,7 @@ std::optional<SongListExport> ExportSongListToHtml(QWidget* owner, const Platfor
   request.path = chosen;
   request.file = QFile::encodeName(chosen).toStdString();
   request.format = type.format;
-  SongListModel::RowsCopy copy =
-      list.model.shownRowsInScanOrder(columnsOf(type.format, list.columns), SongListModel::Artist);
+  SongListModel::RowsCopy copy = list.model.shownRowsInScanOrder(SongListModel::Artist);
   request.rows = std::move(copy.rows);
   request.artistKeys = std::move(copy.keys);
   request.columns = list.columns;

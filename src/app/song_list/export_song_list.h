@@ -31,7 +31,7 @@ struct SongListExport {
   QString path;      // as the user named it
   std::string file;  // its bytes, for the core
   Format format = Format::Html;
-  std::vector<SongRow> rows;                 // the shown rows, in scan order, with the values it writes
+  std::vector<SongRow> rows;                 // the shown rows, in scan order
   std::vector<QCollatorSortKey> artistKeys;  // the rows' keys, when the list had them all
   std::vector<int> columns;                  // the CSV's
   QString name;                              // the song book's

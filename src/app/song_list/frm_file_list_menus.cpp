@@ -72,7 +72,7 @@ void frmFileList::createContextMenu() {
   m_mnuOpenFolder = m_mnuEdit->addAction(QStringLiteral("Open Containing Folder"), this, [this] {
     const std::optional<int> row = selectedRow();
     const auto& openUrl = host().services().openUrl;
-    if (row && openUrl) openUrl(urlFromCore(m_model->rowAt(*row).values[SongListModel::Path]));
+    if (row && openUrl) openUrl(urlFromCore(m_model->rowAt(*row).value(SongListModel::Path)));
   });
   m_mnuOpenFolder->setObjectName(QStringLiteral("mnuOpenFolder"));
   m_mnuCopyPath = m_mnuEdit->addAction(QStringLiteral("Copy Path"), this, [this] {

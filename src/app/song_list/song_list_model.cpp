@@ -97,8 +97,8 @@ void SongListModel::clear() {
 // Numbers come before text and sort by their value; equal keys keep the
 // scan order.
 bool SongListModel::rowLessBy(int column, int a, int b) const {
-  if (column == Modified && m_rows[a].modifiedNs != m_rows[b].modifiedNs) {
-    return m_rows[a].modifiedNs < m_rows[b].modifiedNs;
+  if (column == Modified && m_rows[a].modifiedNs() != m_rows[b].modifiedNs()) {
+    return m_rows[a].modifiedNs() < m_rows[b].modifiedNs();
   }
   if (isNumeric(column)) {
     const double x = m_numbers[column][a], y = m_numbers[column][b];
@@ -239,12 +239,12 @@ std::vector<const SongRow*> SongListModel::rowsSortedBy(int column) {
   return rows;
 }
 
-SongListModel::RowsCopy SongListModel::shownRowsInScanOrder(const std::vector<int>& columns, int keyColumn) const {
+SongListModel::RowsCopy SongListModel::shownRowsInScanOrder(int keyColumn) const {
   std::vector<int> order = m_shown;
   std::sort(order.begin(), order.end());
   RowsCopy copy;
   copy.rows.reserve(order.size());
-  for (const int index : order) copy.rows.push_back(m_rows[index].copyOf(columns));
+  for (const int index : order) copy.rows.push_back(m_rows[index]);
   if (m_keys[keyColumn].size() == m_rows.size()) {
     copy.keys.reserve(order.size());
     for (const int index : order) copy.keys.push_back(m_keys[keyColumn][index]);
@@ -254,7 +254,7 @@ SongListModel::RowsCopy SongListModel::shownRowsInScanOrder(const std::vector<in
 
 std::string SongListModel::songFilePath(int row) const {
   const SongRow& song = rowAt(row);
-  return joinPath(song.values[Path], song.values[FileName]);
+  return joinPath(song.value(Path), song.value(FileName));
 }
 
 void SongListModel::setAllChecked(bool checked) {
@@ -279,7 +279,7 @@ void SongListModel::takeRowsOf(SongListModel& fresh) {
   fresh.flushPending();
   std::unordered_set<std::string> checked;
   for (const SongRow& row : m_rows) {
-    if (row.checked) checked.insert(joinPath(row.values[Path], row.values[FileName]));
+    if (row.checked) checked.insert(joinPath(row.value(Path), row.value(FileName)));
   }
   beginResetModel();
   std::swap(m_rows, fresh.m_rows);
@@ -292,7 +292,7 @@ void SongListModel::takeRowsOf(SongListModel& fresh) {
   std::swap(m_searchTexts, fresh.m_searchTexts);
   std::swap(m_searchedAhead, fresh.m_searchedAhead);
   if (!checked.empty()) {
-    for (SongRow& row : m_rows) row.checked = checked.contains(joinPath(row.values[Path], row.values[FileName]));
+    for (SongRow& row : m_rows) row.checked = checked.contains(joinPath(row.value(Path), row.value(FileName)));
   }
   endResetModel();
 }
@@ -302,7 +302,7 @@ std::optional<int> SongListModel::placeOf(const std::string& path) const {
   const std::string name = fileNameOf(path);
   for (std::size_t place = 0; place < m_shown.size(); ++place) {
     const SongRow& row = m_rows[m_shown[place]];
-    if (row.values[FileName] == name && row.values[Path] == folder) return static_cast<int>(place);
+    if (row.value(FileName) == name && row.value(Path) == folder) return static_cast<int>(place);
   }
   return std::nullopt;
 }
@@ -311,11 +311,16 @@ void SongListModel::updateSong(const std::string& path, const std::array<std::st
                                std::optional<TextEncoding> encoding, std::int64_t modifiedNs) {
   bool changed = false;
   for (const int row : m_order) {
-    if (joinPath(m_rows[row].values[Path], m_rows[row].values[FileName]) != path) continue;
-    m_rows[row].encoding = encoding;
-    m_rows[row].modifiedNs = modifiedNs;
-    for (int column = Artist; column <= Version; ++column) setValue(row, column, tags[column - Artist]);
-    for (const int worked : {Encoding, Modified}) setValue(row, worked, {});
+    SongRow& shown = m_rows[row];
+    if (joinPath(shown.value(Path), shown.value(FileName)) != path) continue;
+    auto song = std::make_shared<IndexedSong>(shown.song());
+    song->song.values = tags;
+    song->song.encoding = encoding;
+    song->song.stamp.modifiedNs = modifiedNs;
+    const bool checked = shown.checked;
+    shown = SongRow(std::move(song));
+    shown.checked = checked;
+    renewKeys(row);
     changed = true;
   }
   if (!changed) return;
@@ -323,27 +328,25 @@ void SongListModel::updateSong(const std::string& path, const std::array<std::st
   emit dataChanged(index(0, Artist), index(rowCount() - 1, Modified), {Qt::DisplayRole});
 }
 
-// A value changes: its sort key and its row's search text are made anew.
-void SongListModel::setValue(std::size_t row, int column, const std::string& text) {
-  SongRow& changed = m_rows.at(row);
-  changed.setValue(column, text);
-  if (row < m_keys[column].size()) m_keys[column][row] = m_collator.sortKey(changed.text(column));
-  if (row < m_numbers[column].size()) m_numbers[column][row] = numberIn(changed.text(column));
+// A row's values changed: its sort keys and its search text are made anew.
+void SongListModel::renewKeys(std::size_t row) {
+  const SongRow& changed = m_rows.at(row);
+  for (int column = 0; column < SongRow::kColumns; ++column) {
+    if (row < m_keys[column].size()) m_keys[column][row] = m_collator.sortKey(changed.text(column));
+    if (row < m_numbers[column].size()) m_numbers[column][row] = numberIn(changed.text(column));
+  }
   if (row < m_searchTexts.size()) m_searchTexts[row].text.clear();
 }
 
 void SongListModel::PendingStore::addSong(IndexedSong song) {
+  m_model.addSong(std::make_shared<const IndexedSong>(std::move(song)));
+}
+
+void SongListModel::addSong(SharedSong song) {
   // The scan has filled the row before this one: its keys are made now,
   // while its values are fresh in the cache.
-  m_model.ensureKeptKeys();
-  SongRow& row = m_model.m_rows.emplace_back();
-  // The encoding comes first: it says how the values are shown.
-  row.encoding = song.song.encoding;
-  row.modifiedNs = song.song.stamp.modifiedNs;
-  row.setValue(FileName, song.name);
-  row.setValue(Path, song.folder);
-  for (std::size_t i = 0; i < kListedTagCount; ++i)
-    row.setValue(kFirstTagField + static_cast<int>(i), song.song.values[i]);
+  ensureKeptKeys();
+  m_rows.emplace_back(std::move(song));
 }
 
 }  // namespace melvo

@@ -57,8 +57,10 @@ class SongListModel : public QAbstractTableModel {
   // Re-sorts at once when the column changes; the same column changes nothing.
   void setSortColumn(int column);
 
-  // Where the scan adds its rows.
+  // Where the scan adds its rows; a song of the scan's library may also be
+  // added as it is, shared.
   SongRowStore& rowStore() { return m_store; }
+  void addSong(SharedSong song);
   void flushPending();
   // Works ahead, up to budget keys, on the sort keys of the columns that are
   // not sorted by yet and then on the filter's texts, so that a later
@@ -73,14 +75,14 @@ class SongListModel : public QAbstractTableModel {
   // The rows of the list in the order it shows them when sorted by column,
   // without changing the list.
   std::vector<const SongRow*> rowsSortedBy(int column);
-  // Copies of the shown rows in scan order (the order of equal keys), with
-  // the values of columns only; and their sort keys by keyColumn when the
-  // list has them all, else none.
+  // Copies of the shown rows in scan order (the order of equal keys), which
+  // share their songs with the list; and their sort keys by keyColumn when
+  // the list has them all, else none.
   struct RowsCopy {
     std::vector<SongRow> rows;
     std::vector<QCollatorSortKey> keys;
   };
-  RowsCopy shownRowsInScanOrder(const std::vector<int>& columns, int keyColumn) const;
+  RowsCopy shownRowsInScanOrder(int keyColumn) const;
   // The song file path of a row: Path, "/", FileName.
   std::string songFilePath(int row) const;
   // Checks or unchecks the shown rows.
@@ -114,7 +116,7 @@ class SongListModel : public QAbstractTableModel {
   void addKey(int column, std::size_t row);
   void ensureKeptKeys();
   void reorder(const std::function<void()>& sortOrder);
-  void setValue(std::size_t row, int column, const std::string& text);
+  void renewKeys(std::size_t row);
   const SearchText& searchText(int row);
   bool passesFilter(int row);
   int listedCount() const { return static_cast<int>(m_order.size()); }

@@ -64,7 +64,7 @@ void SongListWork::start(const std::string& folder, ScanKind kind) {
   }
   try {
     m_scan.start([request = std::move(request), hook = g_stepHook](auto& sink) {
-      const auto list = [&](IndexedSong&& song, RowSource source) { sink.add({std::move(song), source}); };
+      const auto list = [&](const SharedSong& song, RowSource source) { sink.add({song, source}); };
       return RunIndexedScan(request, list, [&] {
         if (hook) hook();
         return !sink.cancelled();
@@ -81,7 +81,7 @@ void SongListWork::listBatch(std::vector<ScannedSong>& batch) {
   for (ScannedSong& scanned : batch) {
     if (scanned.source == RowSource::Replacement && !m_replacement) m_replacement = std::make_unique<SongListModel>();
     SongListModel& model = scanned.source == RowSource::Replacement ? *m_replacement : m_model;
-    model.rowStore().addSong(std::move(scanned.song));
+    model.addSong(std::move(scanned.song));
     listed = listed || &model == &m_model;
     m_checking = m_checking || scanned.source == RowSource::Index;
   }

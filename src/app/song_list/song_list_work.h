@@ -18,7 +18,7 @@ class SongListModel;
 
 // A song on its way to the list, and where it goes.
 struct ScannedSong {
-  IndexedSong song;
+  SharedSong song;
   RowSource source = RowSource::Scan;
 };
 

@@ -25,57 +25,48 @@ QString shownText(const std::string& bytes, std::optional<TextEncoding> encoding
 
 }  // namespace
 
-void SongRow::setValue(int column, const std::string& bytes) {
-  if (column >= kValues) return;
-  values[column] = bytes;
-  // A value of up to that many bytes has no more characters than are shown.
-  const bool isLong = bytes.size() > static_cast<std::size_t>(kShownCharacters);
-  if (isLong && !m_longTexts) m_longTexts = std::make_unique<std::array<QString, kValues>>();
-  if (m_longTexts) (*m_longTexts)[column] = isLong ? shownText(bytes, valueEncoding(column)) : QString();
+SongRow::SongRow(SharedSong song) : m_song(std::move(song)) {
+  for (int column = 0; column < kValues; ++column) {
+    // A value of up to that many bytes has no more characters than are shown.
+    const std::string& bytes = value(column);
+    if (bytes.size() <= static_cast<std::size_t>(kShownCharacters)) continue;
+    if (!m_longTexts) m_longTexts = std::make_unique<std::array<QString, kValues>>();
+    (*m_longTexts)[column] = shownText(bytes, valueEncoding(column));
+  }
+}
+
+SongRow::SongRow(const SongRow& other)
+    : checked(other.checked),
+      m_song(other.m_song),
+      m_longTexts(other.m_longTexts ? std::make_unique<std::array<QString, kValues>>(*other.m_longTexts) : nullptr) {}
+
+SongRow& SongRow::operator=(const SongRow& other) {
+  if (this != &other) *this = SongRow(other);
+  return *this;
+}
+
+const std::string& SongRow::value(int column) const {
+  if (column == SongField::FileName) return m_song->name;
+  if (column == SongField::Path) return m_song->folder;
+  return m_song->song.values.at(static_cast<std::size_t>(column - kFirstTagField));
 }
 
 QString SongRow::text(int column) const {
-  if (column == SongField::Encoding) return encoding ? QString::fromStdString(encodingName(*encoding)) : QString();
-  if (column == SongField::Modified) return modifiedText(modifiedNs);
+  if (column == SongField::Encoding) return encoding() ? QString::fromStdString(encodingName(*encoding())) : QString();
+  if (column == SongField::Modified) return modifiedText(modifiedNs());
   if (m_longTexts && !(*m_longTexts)[column].isNull()) return (*m_longTexts)[column];
-  return shownText(values[column], valueEncoding(column));
+  return shownText(value(column), valueEncoding(column));
 }
 
 std::string SongRow::wholeText(int column) const {
   if (column >= kValues) return text(column).toStdString();
   const std::optional<TextEncoding> encoding = valueEncoding(column);
-  return encoding ? displayText(values[column], *encoding) : displayText(values[column]);
+  return encoding ? displayText(value(column), *encoding) : displayText(value(column));
 }
 
 // The file's name and folder are names on the disk, not text of the song.
 std::optional<TextEncoding> SongRow::valueEncoding(int column) const {
-  return column >= SongField::Artist ? encoding : std::nullopt;
-}
-
-SongRow::SongRow(const SongRow& other)
-    : values(other.values),
-      encoding(other.encoding),
-      modifiedNs(other.modifiedNs),
-      checked(other.checked),
-      m_longTexts(other.m_longTexts ? std::make_unique<std::array<QString, kValues>>(*other.m_longTexts) : nullptr) {}
-
-SongRow SongRow::copyOf(const std::vector<int>& columns) const {
-  SongRow copy;
-  copy.encoding = encoding;
-  copy.modifiedNs = modifiedNs;
-  for (const int column : columns) {
-    if (column >= kValues) continue;
-    copy.values[column] = values[column];
-    if (!m_longTexts || (*m_longTexts)[column].isNull()) continue;
-    if (!copy.m_longTexts) copy.m_longTexts = std::make_unique<std::array<QString, kValues>>();
-    (*copy.m_longTexts)[column] = (*m_longTexts)[column];
-  }
-  return copy;
-}
-
-SongRow& SongRow::operator=(const SongRow& other) {
-  if (this != &other) *this = SongRow(other);
-  return *this;
+  return column >= SongField::Artist ? encoding() : std::nullopt;
 }
 
 }  // namespace melvo

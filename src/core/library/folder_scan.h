@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct IndexedSong {
   std::string name;
   SeenSong song;
 };
+
+// A listed song, shared by the scan's library and the list's row, and
+// never changed: a song that changes is listed anew.
+using SharedSong = std::shared_ptr<const IndexedSong>;
 
 // Where the scan puts its songs: one row per song file, in the scan's order.
 class SongRowStore {

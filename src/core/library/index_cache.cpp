@@ -37,14 +37,14 @@ IndexCache::IndexCache(const IndexedLibrary& library) : m_scannedNs(library.scan
   m_folders.reserve(library.folders.size());
   for (const SeenFolder& folder : library.folders) m_folders.emplace(folder.path, &folder);
   std::size_t pathBytes = 0;
-  for (const IndexedSong& song : library.songs) pathBytes += song.folder.size() + 1 + song.name.size();
+  for (const SharedSong& song : library.songs) pathBytes += song->folder.size() + 1 + song->name.size();
   // The keys are views into one buffer that never grows past its reserve.
   m_songPaths.reserve(pathBytes);
   m_songs.reserve(library.songs.size());
-  for (const IndexedSong& song : library.songs) {
+  for (const SharedSong& song : library.songs) {
     const std::size_t start = m_songPaths.size();
-    m_songPaths += joinPath(song.folder, song.name);
-    m_songs.emplace(std::string_view(m_songPaths).substr(start), &song.song);
+    m_songPaths += joinPath(song->folder, song->name);
+    m_songs.emplace(std::string_view(m_songPaths).substr(start), &song->song);
   }
 }
 
@@ -66,9 +66,9 @@ const SeenSong* IndexCache::song(const std::string& path, const FileStamp& stamp
 }
 
 bool sameAsIndexed(const IndexedLibrary& indexed, const IndexedLibrary& scanned) {
-  const auto sameSong = [](const IndexedSong& a, const IndexedSong& b) {
-    return a.folder == b.folder && a.name == b.name && a.song.values == b.song.values &&
-           a.song.encoding == b.song.encoding && a.song.stamp.modifiedNs == b.song.stamp.modifiedNs;
+  const auto sameSong = [](const SharedSong& a, const SharedSong& b) {
+    return a == b || (a->folder == b->folder && a->name == b->name && a->song.values == b->song.values &&
+                      a->song.encoding == b->song.encoding && a->song.stamp.modifiedNs == b->song.stamp.modifiedNs);
   };
   return std::equal(indexed.songs.begin(), indexed.songs.end(), scanned.songs.begin(), scanned.songs.end(), sameSong) &&
          indexed.skipped == scanned.skipped;

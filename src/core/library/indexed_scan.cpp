@@ -13,16 +13,16 @@ namespace {
 // also handed on as it comes.
 class CollectedSongs : public SongRowStore {
  public:
-  CollectedSongs(std::vector<IndexedSong>& songs, const ListSong* list, RowSource source)
+  CollectedSongs(std::vector<SharedSong>& songs, const ListSong* list, RowSource source)
       : m_songs(songs), m_list(list), m_source(source) {}
 
   void addSong(IndexedSong song) override {
-    if (m_list) (*m_list)(IndexedSong(song), m_source);
-    m_songs.push_back(std::move(song));
+    SharedSong& shared = m_songs.emplace_back(std::make_shared<const IndexedSong>(std::move(song)));
+    if (m_list) (*m_list)(shared, m_source);
   }
 
  private:
-  std::vector<IndexedSong>& m_songs;
+  std::vector<SharedSong>& m_songs;
   const ListSong* m_list;
   RowSource m_source;
 };
@@ -51,7 +51,7 @@ IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListS
   // What the list shows at the scan's end unless it changes.
   const IndexedLibrary* shown = nullptr;
   if (request.kind == ScanKind::Start && kept) {
-    for (const IndexedSong& song : kept->songs) list(IndexedSong(song), RowSource::Index);
+    for (const SharedSong& song : kept->songs) list(song, RowSource::Index);
     shown = &*kept;
   }
   if (request.kind == ScanKind::Refresh && request.listed) shown = &request.listed->library;
@@ -90,7 +90,7 @@ IndexedScanOutcome RunIndexedScan(const IndexedScanRequest& request, const ListS
   outcome.skipped = scanned.skipped;
   const bool changed = !shown || !sameAsIndexed(*shown, scanned);
   if (shown && changed) {
-    for (const IndexedSong& song : scanned.songs) list(IndexedSong(song), RowSource::Replacement);
+    for (const SharedSong& song : scanned.songs) list(song, RowSource::Replacement);
   }
   outcome.replaces = shown ? changed : request.kind == ScanKind::Refresh;
   const bool indexHoldsIt = shown && !changed && !cache->missed() && (kept || request.listed->indexed);

@@ -56,7 +56,7 @@ struct IndexedScanOutcome {
   bool keep = false;
 };
 
-using ListSong = std::function<void(IndexedSong&& song, RowSource source)>;
+using ListSong = std::function<void(const SharedSong& song, RowSource source)>;
 
 // Lists a song folder the quick way the song index allows: the rows it
 // kept for the folder are listed at once, and a scan that reads only the

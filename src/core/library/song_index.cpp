@@ -275,7 +275,9 @@ std::optional<IndexedLibrary> SongIndex::read(const std::string& root) {
           .c_str());
   songs.bind(1, id);
   while (songs.step()) {
-    IndexedSong& song = found.songs.emplace_back();
+    auto shared = std::make_shared<IndexedSong>();
+    IndexedSong& song = *shared;
+    found.songs.push_back(std::move(shared));
     song.folder = songs.bytes(0);
     song.name = songs.bytes(1);
     if (!isFolderPath(song.folder) || !isEntryName(song.name)) {
@@ -326,7 +328,7 @@ void SongIndex::write(const std::string& root, const IndexedLibrary& library) {
   }
   Statement song(m_db, m_path, songInsertion().c_str());
   for (std::size_t i = 0; i < library.songs.size(); ++i) {
-    const IndexedSong& indexed = library.songs[i];
+    const IndexedSong& indexed = *library.songs[i];
     song.bind(1, libraryId).bind(2, static_cast<std::int64_t>(i)).bind(3, indexed.folder).bind(4, indexed.name);
     bindStamp(song, 5, indexed.song.stamp);
     if (indexed.song.encoding) {

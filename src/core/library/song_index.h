@@ -19,8 +19,8 @@ namespace melvo {
 
 // What the last complete scan of a song folder found.
 struct IndexedLibrary {
-  std::int64_t scannedNs = 0;      // when that scan began (wall clock)
-  std::vector<IndexedSong> songs;  // in the scan's order
+  std::int64_t scannedNs = 0;     // when that scan began (wall clock)
+  std::vector<SharedSong> songs;  // in the scan's order
   std::vector<SeenFolder> folders;
   std::vector<SkippedItem> skipped;
 };

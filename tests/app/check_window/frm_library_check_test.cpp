@@ -259,7 +259,7 @@ TEST_F(LibraryCheckTest, FixSelectedMendsOnlyWhatItIsAboutAndTheWindowThenShowsW
   const SongListModel& model = list().model();
   for (int row = 0; row < model.rowCount(); ++row) {
     if (model.songFilePath(row) != dir.at("songs/double/double.txt")) continue;
-    EXPECT_EQ(model.rowAt(row).values[SongListModel::Title], "Caf\u00E9") << "the list row follows";
+    EXPECT_EQ(model.rowAt(row).value(SongListModel::Title), "Caf\u00E9") << "the list row follows";
   }
   // Check Again finds the same, but in the song changed since, and without
   // the notes of fixes that failed.

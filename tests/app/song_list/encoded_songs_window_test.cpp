@@ -39,7 +39,7 @@ TEST_F(EncodedSongsWindowTest, EveryWindowShowsEachSongInItsEncodingAndSavesItUn
   frmTxtViewer* viewer = frame->txtViewer();
   viewer->localTime = [] { return test::localTimeAt(); };
   for (int row = 0; row < model.rowCount(); ++row) {
-    const std::string name = model.rowAt(row).values[SongListModel::FileName];
+    const std::string name = model.rowAt(row).value(SongListModel::FileName);
     const auto song = std::find_if(songs.begin(), songs.end(), [&](const EncodedSong& s) { return s.name == name; });
     ASSERT_NE(song, songs.end()) << name;
     SCOPED_TRACE(name);

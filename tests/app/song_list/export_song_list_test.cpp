@@ -94,7 +94,7 @@ TEST_F(ExportTest, EveryRowComesInArtistOrderAndTheListKeepsItsOwnOrder) {
   exportList();
   EXPECT_EQ(readFile(target), kThreeSongs);
   EXPECT_EQ(model.sortColumn(), SongListModel::Title);
-  EXPECT_EQ(model.rowAt(0).values[SongListModel::Artist], "Tom & Jerry");
+  EXPECT_EQ(model.rowAt(0).value(SongListModel::Artist), "Tom & Jerry");
   EXPECT_TRUE(model.rowAt(1).checked);
 }
 

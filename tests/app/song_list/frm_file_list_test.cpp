@@ -74,7 +74,7 @@ TEST_F(SongListTest, ScanListsEverySongWithItsValuesAndTheStatusCountsThem) {
             QStringList({QString::fromStdString(dir.at("songs")), QString::fromStdString(dir.at("songs")),
                          QString::fromStdString(dir.at("songs/deeper"))}));
   EXPECT_EQ(column(SongListModel::Artist), QStringList({"Al", "Bea", "Cy"}));
-  EXPECT_EQ(list().model().rowAt(1).values[SongListModel::Edition], "One");
+  EXPECT_EQ(list().model().rowAt(1).value(SongListModel::Edition), "One");
   EXPECT_EQ(list().model().songFilePath(2), dir.at("songs/deeper/c.TXT"));
   EXPECT_EQ(status(), "3 songs");
   EXPECT_FALSE(frame->statusBar()->findChild<QLabel*>("skippedLink")->isVisible());

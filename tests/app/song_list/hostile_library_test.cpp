@@ -64,10 +64,10 @@ class HostileLibraryTest : public test::WindowTest {
       ++listed[path];
       const auto it = expected.find(path);
       ASSERT_NE(it, expected.end()) << "unexpected row " << path;
-      EXPECT_EQ(song.values[SongListModel::Path], fs::path(path).parent_path().native());
-      EXPECT_EQ(song.values[SongListModel::FileName], fs::path(path).filename().native());
-      const Tags values = {song.values[SongListModel::Artist], song.values[SongListModel::Title],
-                           song.values[SongListModel::Genre], song.values[SongListModel::Edition]};
+      EXPECT_EQ(song.value(SongListModel::Path), fs::path(path).parent_path().native());
+      EXPECT_EQ(song.value(SongListModel::FileName), fs::path(path).filename().native());
+      const Tags values = {song.value(SongListModel::Artist), song.value(SongListModel::Title),
+                           song.value(SongListModel::Genre), song.value(SongListModel::Edition)};
       EXPECT_TRUE(values == it->second) << path << ": artist begins " << values[0].substr(0, 40);
     }
     for (const auto& [path, tags] : expected) EXPECT_EQ(listed[path], 1) << path;
@@ -143,7 +143,7 @@ TEST_F(HostileLibraryTest, EveryItemIsListedOrSkippedAndValidationAndExportGoOnP
   QTest::mouseClick(list().findChild<QPushButton*>("btnBrowse"), Qt::LeftButton);
   waitForWork();
   ASSERT_EQ(list().model().rowCount(), 1);
-  EXPECT_EQ(list().model().rowAt(0).values[SongListModel::Artist], "Small");
+  EXPECT_EQ(list().model().rowAt(0).value(SongListModel::Artist), "Small");
   EXPECT_TRUE(list().skippedItems().empty());
   EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("small/"));
 }

@@ -79,7 +79,7 @@ TEST_F(LongWorkTest, ASongSavedWhileAScanRunsShowsWhatItHoldsOnceTheScanEnds) {
   const SongListModel& model = list().model();
   const std::optional<int> row = model.placeOf(dir.at("songs/12.txt"));
   ASSERT_TRUE(row);
-  EXPECT_EQ(model.rowAt(*row).values[SongListModel::Artist], "Saved");
+  EXPECT_EQ(model.rowAt(*row).value(SongListModel::Artist), "Saved");
 }
 
 TEST_F(LongWorkTest, AStartFromTheIndexListsEveryRowAtOnceAndThenChecksForChanges) {

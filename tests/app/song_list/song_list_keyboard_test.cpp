@@ -171,7 +171,8 @@ TEST_F(SongListWorkTest, TheContextMenuActsOnTheRowUnderThePointer) {
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(path));
   list().findChild<QAction*>("mnuOpenFolder")->trigger();
   ASSERT_EQ(openedUrls.size(), 1);
-  EXPECT_EQ(openedUrls[0], QUrl::fromLocalFile(QString::fromStdString(list().model().rowAt(2).values[1])));
+  EXPECT_EQ(openedUrls[0],
+            QUrl::fromLocalFile(QString::fromStdString(list().model().rowAt(2).value(SongListModel::Path))));
   list().findChild<QAction*>("mnuOpenSong")->trigger();
   EXPECT_EQ(frame->txtViewer()->loadedFilePath(), path);
 }

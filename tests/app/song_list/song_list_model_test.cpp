@@ -57,7 +57,7 @@ TEST(SongListModel, AValueChangedAfterItsRowWasCompleteStillSortsRight) {
   EXPECT_EQ(model.rowAt(1).text(SongListModel::Title), QString(4096, QLatin1Char('y')) + QChar(0x2026));
   setTags(model, "a.txt", "zz", "short");
   EXPECT_EQ(model.rowAt(1).text(SongListModel::Title), "short") << "a long value replaced by a short one";
-  EXPECT_EQ(model.rowAt(1).values[SongListModel::Title], "short");
+  EXPECT_EQ(model.rowAt(1).value(SongListModel::Title), "short");
 }
 
 TEST(SongListModel, SelectAllChecksOnlyTheListedRowsAndANewListStartsTheIdleKeysAgain) {
@@ -87,7 +87,7 @@ TEST(SongListModel, DecodedTextsAreShownAndBytesKept) {
           "e");
   model.flushPending();
   EXPECT_EQ(model.rowAt(0).text(SongListModel::Artist), QString::fromUtf8("Ren\u00E9e"));
-  EXPECT_EQ(model.rowAt(0).values[SongListModel::Artist],
+  EXPECT_EQ(model.rowAt(0).value(SongListModel::Artist),
             "Ren\xE9"
             "e");
   EXPECT_EQ(model.songFilePath(0), "/songs/caf\xE9.txt");

@@ -66,10 +66,10 @@ class SongIndexTest : public ::testing::Test {
     test::Unprivileged nobody;
     Listed seen;
     std::vector<IndexedSong> replacement;
-    const auto list = [&](IndexedSong&& song, RowSource source) {
-      if (source == RowSource::Replacement) return replacement.push_back(song);
+    const auto list = [&](const SharedSong& song, RowSource source) {
+      if (source == RowSource::Replacement) return replacement.push_back(*song);
       seen.fromIndex += source == RowSource::Index ? 1 : 0;
-      seen.songs.push_back(song);
+      seen.songs.push_back(*song);
     };
     seen.outcome = RunIndexedScan({lib, kind, std::move(listed), index, {}}, list, [] { return true; });
     if (seen.outcome.keep && seen.outcome.indexProblem.empty()) {
@@ -86,8 +86,8 @@ class SongIndexTest : public ::testing::Test {
     {
       test::Unprivileged nobody;
       full.outcome = RunIndexedScan(
-          {lib, ScanKind::Full, nullptr, "", {}}, [&](IndexedSong&& song, RowSource) { full.songs.push_back(song); },
-          [] { return true; });
+          {lib, ScanKind::Full, nullptr, "", {}},
+          [&](const SharedSong& song, RowSource) { full.songs.push_back(*song); }, [] { return true; });
     }
     // The first row that differs, as the rows of the deep tree are long.
     const std::vector<std::string> rows = described(seen.songs), expected = described(full.songs);

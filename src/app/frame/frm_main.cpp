@@ -6,10 +6,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/bpm_window/frm_bpm_calc.h"

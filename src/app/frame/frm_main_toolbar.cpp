@@ -2,11 +2,13 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QStringList>
 #include <QToolBar>
 
 #include "app/frame/frm_main.h"
 #include "app/song_list/frm_file_list.h"
 #include "app/window_system/twips.h"
+#include "core/song/song_fields.h"
 
 namespace melvo {
 namespace {
@@ -25,9 +27,12 @@ constexpr ToolbarButton kToolbarButtons[] = {
 };
 
 QString kFilterHelp() {
+  QStringList fields;
+  for (int field = 0; field < kQueryFields; ++field) fields << QLatin1String(songField(field).queryName);
   return QStringLiteral(
-      "Filter songs: words, \"a phrase\", field:value (artist, title, genre, edition, language, year, bpm, "
-      "creator, version, encoding, file, path), year:1980..1989, bpm:<100, -word to leave out (Ctrl+F)");
+             "Filter songs: words, \"a phrase\", field:value (%1), year:1980..1989, bpm:<100, -word to leave out "
+             "(Ctrl+F)")
+      .arg(fields.join(QStringLiteral(", ")));
 }
 
 }  // namespace

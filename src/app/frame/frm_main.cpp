@@ -7,8 +7,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <cstdio>
 
 #include "app/bpm_window/frm_bpm_calc.h"

@@ -9,17 +9,29 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// The next line from pos on; pos moves past its CR or CR LF.
+// The next line from pos on; pos moves past its CR LF, LF or CR.
 std::string_view nextLine(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos;
-  const std::size_t cr = text.find('\r', start);
-  if (cr == std::string_view::npos) {
+  const std::size_t end = text.find_first_of("\r\n", start);
+  if (end == std::string_view::npos) {
     pos = text.size();
     return text.substr(start);
   }
-  pos = cr + 1;
-  if (pos < text.size() && text[pos] == '\n') ++pos;
-  return text.substr(start, cr - start);
+  pos = end + 1;
+  if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+  return text.substr(start, end - start);
+}
+
+// The text with every line ending in CR LF, the last one too: a file
+// written by hand or on another system may end its lines in LF or CR.
+std::string withCrLf(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 16);
+  for (std::size_t pos = 0; pos < text.size();) {
+    result.append(nextLine(text, pos));
+    result.append(kCrLf);
+  }
+  return result;
 }
 
 std::string entryLine(std::string_view key, std::string_view value) {
@@ -72,13 +84,14 @@ std::string findIniValue(std::string_view text, std::string_view section, std::s
   return {};
 }
 
-// The text is framed as CR LF + text + "[]": the leading line end lets a
+// The text is framed as CR LF + text + "[]", its lines ending in CR LF as
+// the program writes them: the leading line end lets a
 // header on the first line match the header pattern, and the trailing "["
 // guarantees that one follows the last section.
 std::string setIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
   const std::string headerPattern = "\r\n[" + asciiLower(section) + "]\r";
   const std::string keyPattern = "\n" + asciiLower(key) + "=";
-  std::string framed = std::string(kCrLf) + std::string(text) + "[]";
+  std::string framed = std::string(kCrLf) + withCrLf(text) + "[]";
   const std::string lower = asciiLower(framed);
   framed.resize(framed.size() - 2);
 

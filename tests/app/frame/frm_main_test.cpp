@@ -12,6 +12,7 @@
 #include "app/song_list/song_list_model.h"
 #include "app/viewer/frm_txt_viewer.h"
 #include "app/window_system/twips.h"
+#include "core/files/file_system.h"
 #include "core/settings/ini_file.h"
 #include "core/text/number_text.h"
 #include "support/window_fixture.h"
@@ -127,6 +128,17 @@ TEST_F(FrameTest, ResizeRulesFitTheSongListAndTheReport) {
   EXPECT_NEAR(report.widthTwips(), 4000, kOnePixel);
   EXPECT_NEAR(report.topTwips(), 0, kOnePixel);
   EXPECT_NEAR(list().heightTwips(), listHeight, kOnePixel) << "a frame 2000 high or lower leaves the list alone";
+}
+
+TEST_F(FrameTest, SettingsWrittenWithUnixLineEndsAreReadAndSavedWithCrLf) {
+  dir.write("songs/a.txt", "#ARTIST:A\r\n\r\n");
+  dir.write("melvos.ini", "[Folders]\nLastSongFolder=" + dir.at("songs/") + "\n");
+  start();
+  EXPECT_EQ(list().model().rowCount(), 1);
+  frame->ExitProgram();
+  settle();
+  const std::string saved = fileSystem().ReadWholeFile(iniPath);
+  EXPECT_NE(saved.find("[Folders]\r\nLastSongFolder=" + dir.at("songs/") + "\r\n"), std::string::npos) << saved;
 }
 
 TEST_F(FrameTest, ToolbarHidesAndShowsTheSongListAndReloadsAClosedOne) {

@@ -26,8 +26,8 @@ TEST(IniText, ReaderSplitsLinesAtCrOrCrLfButNotAtLoneLf) {
     const char* value;
   } cases[] = {{"[S]\rK=cr only\r", "cr only"},
                {"[S]\r\nK=last line", "last line"},
-               {"[S]\nK=1\n", ""},
-               {"[S]\r\nK=1\nL=2\r\n", "1\nL=2"}};
+               {"[S]\nK=lf only\n", "lf only"},
+               {"[S]\r\nK=1\nL=2\r\n", "1"}};
   for (const auto& c : cases) EXPECT_EQ(findIniValue(c.text, "S", "K"), c.value) << c.text;
 }
 
@@ -81,24 +81,17 @@ TEST(IniText, WriteNormalisesBlankLinesAndTheEnd) {
   EXPECT_EQ(setIniValue("[A]\r\nX=1", "A", "Z", "2"), "[A]\r\nZ=2\r\nX=1\r\n");
 }
 
-TEST(IniText, FileWithLoneLfLineEndsGetsAProperSectionAppended) {
-  const std::string old = "[S]\nK=1\n";
-  const std::string text = setIniValue(old, "S", "K", "2");
-  EXPECT_EQ(text, "[S]\nK=1\n\r\n\r\n[S]\r\nK=2\r\n");
-  EXPECT_EQ(findIniValue(text, "S", "K"), "2");
-  EXPECT_EQ(setIniValue(text, "S", "K", "3"), "[S]\nK=1\n\r\n\r\n[S]\r\nK=3\r\n");
+TEST(IniText, LfAndCrFilesAreChangedInPlaceAndWrittenWithCrLf) {
+  EXPECT_EQ(setIniValue("[S]\nK=1\nA=x\n\n[T]\nB=2\n", "S", "K", "2"), "[S]\r\nK=2\r\nA=x\r\n\r\n[T]\r\nB=2\r\n");
+  EXPECT_EQ(setIniValue("[S]\rA=x\r", "S", "K", "1"), "[S]\r\nK=1\r\nA=x\r\n");
 }
 
 TEST(IniText, LastEntryWithoutLineEndIsReplacedToTheEndOfTheText) {
   EXPECT_EQ(setIniValue("[S]\r\nA=1\r\nK=old value", "S", "K", "new"), "[S]\r\nA=1\r\nK=new\r\n");
 }
 
-TEST(IniText, HeaderWithoutCrBehindItIsNotFoundByTheWriter) {
-  EXPECT_EQ(setIniValue("[S]", "S", "K", "1"), "[S]\r\n\r\n[S]\r\nK=1\r\n");
-  // The entry goes in after the CR and one more character, which here is none.
-  const std::string text = setIniValue("[S]\r", "S", "K", "1");
-  EXPECT_EQ(text, "[S]\rK=1\r\n");
-  EXPECT_EQ(findIniValue(text, "S", "K"), "1");
+TEST(IniText, HeaderOnTheLastLineWithoutALineEndGetsItsEntry) {
+  EXPECT_EQ(setIniValue("[S]", "S", "K", "1"), "[S]\r\nK=1\r\n");
 }
 
 // Names and values the format can hold: printable, names without "[", "]"

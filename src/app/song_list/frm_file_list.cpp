@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "app/song_list/cut_text_tips.h"
 #include "app/song_list/song_list_columns.h"
 #include "app/song_list/song_list_model.h"
 #include "app/song_list/song_list_work.h"
@@ -137,16 +138,11 @@ void frmFileList::createControls() {
   m_fileList1->setAllColumnsShowFocus(true);
   m_fileList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_fileList1->setAccessibleName(QStringLiteral("Songs"));
+  m_fileList1->setItemDelegate(new CutTextTips(m_fileList1));
   QHeaderView* header = m_fileList1->header();
   header->setSectionsClickable(true);
-  header->setSortIndicatorShown(true);
-  header->setSortIndicator(m_model->sortColumn(), Qt::AscendingOrder);
   header->setStretchLastSection(false);
   m_columns = new SongListColumns(*header, *m_model, host().settings(), this);
-  connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
-    m_model->setSortColumn(column);
-    m_fileList1->header()->setSortIndicator(m_model->sortColumn(), Qt::AscendingOrder);
-  });
   m_fileList1->installEventFilter(this);
   m_fileList1->viewport()->installEventFilter(this);
   // A folder dropped from a file manager is listed as if Browse chose it.

@@ -50,6 +50,9 @@ QVariant SongListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const SongRow& row = rowAt(index.row());
   if (role == Qt::DisplayRole) return row.text(index.column());
+  if (role == Qt::TextAlignmentRole && isNumeric(index.column())) {
+    return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+  }
   if (role == Qt::CheckStateRole && index.column() == FileName) return row.checked ? Qt::Checked : Qt::Unchecked;
   return {};
 }
@@ -94,18 +97,29 @@ void SongListModel::clear() {
   endResetModel();
 }
 
-// Numbers come before text and sort by their value; equal keys keep the
-// scan order.
-bool SongListModel::rowLessBy(int column, int a, int b) const {
-  if (column == Modified && m_rows[a].modifiedNs() != m_rows[b].modifiedNs()) {
-    return m_rows[a].modifiedNs() < m_rows[b].modifiedNs();
+// Numbers come before text and sort by their value.
+int SongListModel::compareBy(int column, int a, int b) const {
+  if (column == Modified) {
+    const std::int64_t x = m_rows[a].modifiedNs(), y = m_rows[b].modifiedNs();
+    return x < y ? -1 : x > y ? 1 : 0;
   }
   if (isNumeric(column)) {
     const double x = m_numbers[column][a], y = m_numbers[column][b];
-    if (std::isnan(x) != std::isnan(y)) return !std::isnan(x);
-    if (!std::isnan(x) && x != y) return x < y;
+    if (std::isnan(x) != std::isnan(y)) return std::isnan(x) ? 1 : -1;
+    if (!std::isnan(x) && x != y) return x < y ? -1 : 1;
   }
-  const int order = column == Modified ? 0 : m_keys[column][a].compare(m_keys[column][b]);
+  return m_keys[column][a].compare(m_keys[column][b]);
+}
+
+// Equal keys keep the scan order, in either direction.
+bool SongListModel::rowLessBy(int column, int a, int b) const {
+  const int order = compareBy(column, a, b);
+  return order < 0 || (order == 0 && a < b);
+}
+
+bool SongListModel::rowLess(int a, int b) const {
+  const int ascending = compareBy(m_sortColumn, a, b);
+  const int order = m_sortOrder == Qt::DescendingOrder ? -ascending : ascending;
   return order < 0 || (order == 0 && a < b);
 }
 
@@ -179,9 +193,12 @@ void SongListModel::setColumnShown(int column, bool shown) {
   if (column >= 0 && column < SongRow::kColumns) m_shownColumns[column] = shown;
 }
 
-void SongListModel::setSortColumn(int column) {
-  if (column < 0 || column >= SongRow::kColumns || column == m_sortColumn) return;
+void SongListModel::setSortColumn(int column) { setSort(column, Qt::AscendingOrder); }
+
+void SongListModel::setSort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= SongRow::kColumns || (column == m_sortColumn && order == m_sortOrder)) return;
   m_sortColumn = column;
+  m_sortOrder = order;
   ensureKeys(column);
   reorder([this] { std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return rowLess(a, b); }); });
 }
@@ -274,7 +291,7 @@ int SongListModel::checkedCount() const {
 }
 
 void SongListModel::takeRowsOf(SongListModel& fresh) {
-  fresh.setSortColumn(m_sortColumn);
+  fresh.setSort(m_sortColumn, m_sortOrder);
   if (fresh.m_filterText != m_filterText) fresh.setFilter(m_filterText);
   fresh.flushPending();
   std::unordered_set<std::string> checked;

@@ -47,6 +47,7 @@ class SongListModel : public QAbstractTableModel {
 
   void clear();
   int sortColumn() const { return m_sortColumn; }
+  Qt::SortOrder sortOrder() const { return m_sortOrder; }
   // Shows only the rows the query in text matches (see SongQuery); an
   // empty text shows every row. Rows that come in later are filtered too.
   // Returns why the query matches nothing, or nothing.
@@ -54,8 +55,11 @@ class SongListModel : public QAbstractTableModel {
   bool isFiltered() const { return m_query.isActive(); }
   // Which columns are shown: only their sort keys are worked out ahead.
   void setColumnShown(int column, bool shown);
-  // Re-sorts at once when the column changes; the same column changes nothing.
+  // Sorts by column ascending, at once when that is a change.
   void setSortColumn(int column);
+  // Sorts by column in order, at once when that is a change; equal values
+  // keep the scan order in either direction.
+  void setSort(int column, Qt::SortOrder order);
 
   // Where the scan adds its rows; a song of the scan's library may also be
   // added as it is, shared.
@@ -110,8 +114,9 @@ class SongListModel : public QAbstractTableModel {
     SongListModel& m_model;
   };
 
-  bool rowLess(int a, int b) const { return rowLessBy(m_sortColumn, a, b); }
+  bool rowLess(int a, int b) const;
   bool rowLessBy(int column, int a, int b) const;
+  int compareBy(int column, int a, int b) const;
   void ensureKeys(int column);
   void addKey(int column, std::size_t row);
   void ensureKeptKeys();
@@ -134,6 +139,7 @@ class SongListModel : public QAbstractTableModel {
   std::array<bool, SongRow::kColumns> m_shownColumns{};
   QCollator m_collator;
   int m_sortColumn = FileName;
+  Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
   QString m_filterText;
   SongQuery m_query;
   std::vector<SearchText> m_searchTexts;  // by index in m_rows; empty until made

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include "app/song_list/frm_file_list.h"
@@ -26,7 +27,8 @@ class SongListColumnsTest : public test::WindowTest {
     WriteIniValue(iniPath, "Folders", "LastSongFolder", dir.at("songs/"));
     start();
   }
-  QHeaderView& header() { return *list().findChild<QTreeView*>("FileList1")->header(); }
+  QTreeView& view() { return *list().findChild<QTreeView*>("FileList1"); }
+  QHeaderView& header() { return *view().header(); }
   QStringList column(int c) {
     QStringList texts;
     for (int row = 0; row < list().model().rowCount(); ++row) texts << list().model().rowAt(row).text(c);
@@ -43,7 +45,9 @@ TEST_F(SongListColumnsTest, TheHeaderMenuShowsColumnsThatSortByNumberAndAreRemem
   auto* menu = list().findChild<QMenu*>("mnuColumns");
   ASSERT_TRUE(menu->isVisible());
   QStringList shown, hidden;
-  for (QAction* item : menu->actions()) (item->isChecked() ? shown : hidden) << item->text();
+  for (QAction* item : menu->actions()) {
+    if (item->isCheckable()) (item->isChecked() ? shown : hidden) << item->text();
+  }
   EXPECT_EQ(shown, QStringList({"Path", "Artist", "Title", "Genre", "Edition"}));
   EXPECT_EQ(hidden, QStringList({"Language", "Year", "BPM", "Creator", "Version", "Encoding", "Modified"}));
   for (QAction* item : menu->actions()) {
@@ -66,6 +70,50 @@ TEST_F(SongListColumnsTest, TheHeaderMenuShowsColumnsThatSortByNumberAndAreRemem
   start();
   EXPECT_FALSE(header().isSectionHidden(SongListModel::Year));
   EXPECT_EQ(header().visualIndex(SongListModel::Year), 1);
+}
+
+TEST_F(SongListColumnsTest, TheHeaderMenuSortsEitherWayWithTheArrowAndTheSortIsKept) {
+  EXPECT_EQ(header().sortIndicatorSection(), SongListModel::FileName) << "a first start sorts by FileName";
+  const int artist = header().sectionViewportPosition(SongListModel::Artist) + 5;
+  emit header().customContextMenuRequested(QPoint(artist, 5));
+  list().findChild<QAction*>("mnuSortDescending")->trigger();
+  EXPECT_EQ(column(SongListModel::Artist), QStringList({"D", "C", "B", "A"}));
+  EXPECT_EQ(header().sortIndicatorSection(), SongListModel::Artist);
+  EXPECT_EQ(header().sortIndicatorOrder(), Qt::DescendingOrder);
+  ASSERT_TRUE(waitUntil([&] { return setting("Columns", "SortOrder") == "descending"; }));
+  EXPECT_EQ(setting("Columns", "SortColumn"), "songArtist");
+
+  frame.reset();
+  start();
+  EXPECT_EQ(column(SongListModel::Artist), QStringList({"D", "C", "B", "A"}));
+  EXPECT_EQ(header().sortIndicatorOrder(), Qt::DescendingOrder);
+  clickHeader(SongListModel::Artist);
+  EXPECT_EQ(column(SongListModel::Artist), QStringList({"A", "B", "C", "D"})) << "a header click sorts ascending";
+  clickHeader(SongListModel::Artist);
+  EXPECT_EQ(header().sortIndicatorOrder(), Qt::AscendingOrder) << "and a second click changes nothing";
+}
+
+TEST_F(SongListColumnsTest, NumbersLineUpRightTheDateFitsAndACutNameShowsWhole) {
+  const QModelIndex year = list().model().index(0, SongListModel::Year);
+  EXPECT_EQ(year.data(Qt::TextAlignmentRole).toInt(), static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+  EXPECT_EQ(list().model().index(0, SongListModel::Artist).data(Qt::TextAlignmentRole), QVariant());
+  for (QAction* item : list().findChild<QMenu*>("mnuColumns")->actions()) {
+    if (item->text() == "Modified") item->trigger();
+  }
+  const QFontMetrics metrics(view().font());
+  EXPECT_GT(header().sectionSize(SongListModel::Modified),
+            metrics.horizontalAdvance(column(SongListModel::Modified)[0]));
+
+  const auto tipAt = [&](int c) {
+    QToolTip::hideText();
+    const QRect cell = view().visualRect(list().model().index(0, c));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), view().viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(view().viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tipAt(SongListModel::FileName), QString()) << "a name that fits has no tip";
+  header().resizeSection(SongListModel::Path, 30);
+  EXPECT_EQ(tipAt(SongListModel::Path), column(SongListModel::Path)[0]);
 }
 
 TEST_F(SongListColumnsTest, FieldsAreSearchedShownOrNotAndAnUnknownFieldSaysSoAndMatchesNothing) {

@@ -1,5 +1,6 @@
 // The frame's toolbar and the filter field beside its buttons.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStringList>
@@ -24,6 +25,29 @@ constexpr ToolbarButton kToolbarButtons[] = {
     {"ShowSongFileList", "Show / Hide Song File List", ":/icons/song_list.png", Qt::CTRL | Qt::Key_L},
     {"ShowBPMCalc", "Show BPM Calculator", ":/icons/bpm_calc.png", Qt::CTRL | Qt::Key_B},
     {"ExportSongList", "Export Song List", ":/icons/export.png", Qt::CTRL | Qt::Key_E},
+};
+
+// Lets the toolbar's keys reach their buttons while the focus is in a text
+// field, which would take some of them (Ctrl+E, Ctrl+B) as its own editing
+// keys.
+class ToolbarKeysFirst : public QObject {
+ public:
+  ToolbarKeysFirst(const QToolBar& toolbar, QObject* parent) : QObject(parent), m_toolbar(toolbar) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* button : m_toolbar.actions()) {
+      if (!button->shortcut().isEmpty() && button->shortcut() == pressed) {
+        event->ignore();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  const QToolBar& m_toolbar;
 };
 
 QString kFilterHelp() {
@@ -79,6 +103,7 @@ void frmMain::createFilterField() {
   m_txtFilter->setMaximumWidth(toPixels(3600));
   m_theToolbar->addWidget(m_txtFilter);
   m_txtFilter->setToolTip(kFilterHelp());
+  m_txtFilter->installEventFilter(new ToolbarKeysFirst(*m_theToolbar, m_txtFilter));
   connect(m_txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (m_fileList) showFilterError(m_fileList->setFilter(text));
   });

@@ -106,6 +106,25 @@ TEST_F(DesktopTest, StoredPlacementsAreFittedToTheScreen) {
   fits(800, 500);
 }
 
+TEST_F(DesktopTest, TheToolbarKeysWorkWhileTheFocusIsInTheFilterField) {
+  dir.write("songs/a.txt", "#ARTIST:A\r\n#TITLE:T\r\n");
+  WriteIniValue(ini, "Folders", "LastSongFolder", dir.at("songs/"));
+  RunningProgram melvo(desktop, program);
+  const std::optional<std::string> window = melvo.waitForMainWindow();
+  ASSERT_TRUE(window) << "no window";
+  // On this desktop a text field takes Ctrl+E as "to the end of the line".
+  desktop.run({"xdotool", "windowactivate", "--sync", *window, "key", "--delay", "80", "ctrl+f", "a", "ctrl+e"});
+  bool asked = false;
+  for (int i = 0; i < 100 && !asked; ++i) {
+    asked = !desktop.windowsNamed("Save As...").empty();
+    if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(asked) << "Ctrl+E in the filter field did not ask where to export";
+  desktop.run({"xdotool", "key", "Escape"});
+  melvo.exitFromMenu();
+  EXPECT_EQ(melvo.waitForExit(), 0);
+}
+
 TEST_F(DesktopTest, WithoutAPlaceForSettingsTheProgramStartsAndSaysWhyOnce) {
   // Neither the program's folder nor a home folder can hold the settings.
   const std::string folder = dir.makeFolder("readonly");

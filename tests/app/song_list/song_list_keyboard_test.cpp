@@ -91,8 +91,10 @@ TEST_F(SongListWorkTest, SelectAllValidationAndExportTakeTheShownRowsOnly) {
   EXPECT_EQ(frame->response()->reportText().count("#ARTIST: "), 1);
   EXPECT_TRUE(frame->response()->reportText().contains("Juniper Vale"));
 
+  // The toolbar's keys work from the filter field, where the user is.
   savedFileName = QString::fromStdString(dir.at("list"));
-  frame->findChild<QAction*>("ExportSongList")->trigger();
+  filter().setFocus();
+  QTest::keyClick(&filter(), Qt::Key_E, Qt::ControlModifier);
   waitForWork();
   const std::string page = test::readFile(dir.at("list.html"));
   EXPECT_NE(page.find("Juniper Vale"), std::string::npos);

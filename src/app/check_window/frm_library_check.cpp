@@ -21,6 +21,7 @@
 #include "app/check_window/dlg_encoding_preview.h"
 #include "app/check_window/findings_model.h"
 #include "app/window_system/error_message.h"
+#include "app/window_system/keyboard_menu.h"
 #include "app/window_system/platform_services.h"
 #include "app/window_system/twips.h"
 #include "core/check/findings_csv.h"
@@ -94,6 +95,10 @@ void frmLibraryCheck::createControls() {
   m_lvwFindings->header()->resizeSection(FindingsModel::ProblemColumn,
                                          sentenceWidth + 3 * m_lvwFindings->fontMetrics().averageCharWidth());
   m_lvwFindings->installEventFilter(this);
+  // The right button gives the Findings menu for the rows selected.
+  m_lvwFindings->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_lvwFindings, &QTreeView::customContextMenuRequested, this,
+          [this](const QPoint& at) { m_mnuFindings->popup(m_lvwFindings->viewport()->mapToGlobal(at)); });
   connect(m_lvwFindings, &QTreeView::doubleClicked, this, &frmLibraryCheck::openCurrentSong);
 
   m_lblCheckStatus = new QLabel(client);
@@ -349,9 +354,13 @@ void frmLibraryCheck::showStatus() {
 
 bool frmLibraryCheck::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_lvwFindings && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
       openCurrentSong();
+      return true;
+    }
+    if (isMenuKey(key)) {
+      m_mnuFindings->popup(keyboardMenuPlace(*m_lvwFindings));
       return true;
     }
   }

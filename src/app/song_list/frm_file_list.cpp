@@ -21,6 +21,7 @@
 #include "app/song_list/song_refresh.h"
 #include "app/song_list/validation_work.h"
 #include "app/window_system/error_message.h"
+#include "app/window_system/keyboard_menu.h"
 #include "app/window_system/local_urls.h"
 #include "app/window_system/platform_services.h"
 #include "app/window_system/twips.h"
@@ -282,10 +283,15 @@ bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Enter opens the selected row, as a double-click does; Space checks or
-// unchecks the current row, whichever column is current.
+// unchecks the current row, whichever column is current; the Menu key and
+// Shift+F10 open the current row's menu.
 bool frmFileList::handleListKey(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
     openSelectedSong();
+    return true;
+  }
+  if (isMenuKey(key)) {
+    popUpRowMenu(m_fileList1->currentIndex(), keyboardMenuPlace(*m_fileList1));
     return true;
   }
   const QModelIndex current = m_fileList1->currentIndex();
@@ -299,10 +305,13 @@ bool frmFileList::handleListKey(const QKeyEvent& key) {
 // The row under the pointer becomes the selected one, for the items that act
 // on it; over no row they are off.
 void frmFileList::popUpContextMenu(const QMouseEvent& mouse) {
-  const QModelIndex under = m_fileList1->indexAt(mouse.position().toPoint());
-  if (under.isValid()) m_fileList1->setCurrentIndex(under);
-  for (QAction* action : {m_mnuOpenSong, m_mnuOpenFolder, m_mnuCopyPath}) action->setEnabled(under.isValid());
-  m_mnuEdit->popup(mouse.globalPosition().toPoint());
+  popUpRowMenu(m_fileList1->indexAt(mouse.position().toPoint()), mouse.globalPosition().toPoint());
+}
+
+void frmFileList::popUpRowMenu(const QModelIndex& row, const QPoint& place) {
+  if (row.isValid()) m_fileList1->setCurrentIndex(row);
+  for (QAction* action : {m_mnuOpenSong, m_mnuOpenFolder, m_mnuCopyPath}) action->setEnabled(row.isValid());
+  m_mnuEdit->popup(place);
 }
 
 // The selected row, or the current one when none is selected (Tab into the

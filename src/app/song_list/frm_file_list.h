@@ -130,6 +130,7 @@ class frmFileList : public MdiChild {
   void chooseFolder(std::string folder);
   bool handleListKey(const QKeyEvent& key);
   void popUpContextMenu(const QMouseEvent& mouse);
+  void popUpRowMenu(const QModelIndex& row, const QPoint& place);
   std::optional<int> selectedRow() const;
   static std::optional<std::string> droppedFolder(const QMimeData& data);
 

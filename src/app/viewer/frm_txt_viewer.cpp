@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <ctime>
 
 #include "app/viewer/song_text_edit.h"
@@ -125,6 +126,9 @@ void frmTxtViewer::confirmUnsavedEdits(std::function<void()> proceed) {
                                    tr("Save changes to %1?").arg(fromCore(fileNameOf(m_loadedFilePath))),
                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window());
   question->setObjectName(QStringLiteral("unsavedEditsQuestion"));
+  question->button(QMessageBox::Save)->setText(tr("&Save"));
+  question->button(QMessageBox::Discard)->setText(tr("&Discard"));
+  question->button(QMessageBox::Cancel)->setText(tr("&Cancel"));
   question->setAttribute(Qt::WA_DeleteOnClose);
   question->setWindowModality(Qt::WindowModal);
   connect(question, &QMessageBox::finished, this, [this, proceed = std::move(proceed)](int answer) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -322,6 +323,11 @@ TEST_F(LibraryCheckTest, ExportWritesTheShownFindingsAsCsvAndEnterOpensTheSong) 
   findings->setCurrentIndex(findings->model()->index(0, 0));
   QTest::keyClick(findings, Qt::Key_Return);
   EXPECT_EQ(frame->txtViewer()->loadedFilePath(), dir.at("songs/bytes/bytes.txt"));
+  findings->setFocus();
+  QTest::keyClick(findings, Qt::Key_Menu);
+  auto* rowMenu = check.findChild<QMenu*>("mnuFindings");
+  EXPECT_TRUE(rowMenu->isVisible()) << "the Menu key opens the rows' menu";
+  rowMenu->close();
 
   kinds->setCurrentIndex(kinds->findText("Cannot be read (0)"));
   std::filesystem::remove(dir.at("findings.csv"));

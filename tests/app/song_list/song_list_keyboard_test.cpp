@@ -132,6 +132,14 @@ TEST_F(SongListWorkTest, TheListWorksFromTheKeyboard) {
   auto* toolbar = frame->findChild<QToolBar*>("theToolbar");
   EXPECT_EQ(toolbar->widgetForAction(frame->findChild<QAction*>("ShowBPMCalc"))->toolTip(),
             "Show BPM Calculator (Ctrl+B)");
+
+  QTest::keyClick(frame.get(), Qt::Key_L, Qt::ControlModifier);
+  selectRow(1);
+  QTest::keyClick(&view(), Qt::Key_F10, Qt::ShiftModifier);
+  auto* rowMenu = list().findChild<QMenu*>("mnuEdit");
+  ASSERT_TRUE(rowMenu->isVisible()) << "Shift+F10 opens the row's menu";
+  EXPECT_TRUE(list().findChild<QAction*>("mnuOpenSong")->isEnabled());
+  EXPECT_EQ(rowMenu->pos(), view().viewport()->mapToGlobal(view().visualRect(view().currentIndex()).bottomLeft()));
 }
 
 TEST_F(SongListWorkTest, ClickingACheckBoxMakesItsRowCurrent) {

@@ -159,7 +159,8 @@ TEST_F(ViewerTest, OpeningAnotherSongAsksAboutUnsavedEdits) {
   EXPECT_TRUE(box->toPlainText().endsWith("x"));
 
   viewer->openSong("other.txt", other);
-  answer("unsavedEditsQuestion", QMessageBox::Discard);
+  QTest::keyClick(messageBox("unsavedEditsQuestion"), Qt::Key_D);
+  ASSERT_TRUE(waitUntil([&] { return messageBox("unsavedEditsQuestion") == nullptr; })) << "D is Discard's key";
   EXPECT_EQ(viewer->windowTitle(), "TxtView : other.txt");
   EXPECT_EQ(readFile(song), "#TITLE:Old\r\nline\r\n");
 

@@ -168,6 +168,8 @@ void frmMain::connectSongList(frmFileList& list) {
                              kExportMessageMs);
   });
   connect(&list, &frmFileList::helpRequested, this, &frmMain::ShowHelp);
+  connect(&list, &frmFileList::validationEnded, this,
+          [this](const QString& summary) { statusBar()->showMessage(summary); });
   connect(&list, &frmFileList::checkLibraryRequested, this, &frmMain::checkLibrary);
   connect(&list, &frmFileList::openSongRequested, this,
           [this](const QString& fileName, const std::string& path) { txtViewer()->openSong(fileName, path); });

@@ -9,6 +9,12 @@
 #include "app/window_system/error_message.h"
 
 namespace melvo {
+namespace {
+
+constexpr int kBusyWidth = 120;
+constexpr int kProgressTextMargins = 40;
+
+}  // namespace
 
 ScanStatusBar::ScanStatusBar(QStatusBar& bar, QWidget& owner) : QObject(&bar), m_bar(bar), m_owner(owner) {
   m_statusText = new QLabel(&bar);
@@ -16,7 +22,7 @@ ScanStatusBar::ScanStatusBar(QStatusBar& bar, QWidget& owner) : QObject(&bar), m
   m_progress = new QProgressBar(&bar);
   m_progress->setObjectName(QStringLiteral("workProgress"));
   m_progress->setAccessibleName(QStringLiteral("Progress"));
-  m_progress->setMaximumWidth(200);
+  m_progress->setFixedWidth(kBusyWidth);
   m_progress->setVisible(false);
   m_stop = new QToolButton(&bar);
   m_stop->setObjectName(QStringLiteral("btnStop"));
@@ -64,11 +70,16 @@ void ScanStatusBar::showProgress(const SongListStatus& status) {
   m_progress->setVisible(status.scanning || validating);
   m_stop->setVisible(status.scanning || validating);
   if (validating) {
+    // The bar is as wide as its longest text, so that the text never wraps
+    // or is cut.
+    const QString longest = tr("Validating %1 of %1").arg(status.toValidate);
+    m_progress->setFixedWidth(m_progress->fontMetrics().horizontalAdvance(longest) + kProgressTextMargins);
     m_progress->setRange(0, status.toValidate);
     m_progress->setValue(status.validated);
     m_progress->setFormat(tr("Validating %v of %m"));
     m_progress->setTextVisible(true);
   } else if (status.scanning) {
+    m_progress->setFixedWidth(kBusyWidth);
     m_progress->setRange(0, 0);  // busy: how many songs there are is not known yet
     m_progress->setTextVisible(false);
   }

@@ -84,6 +84,7 @@ void frmFileList::connectWork() {
     showError(this, tr("The song index cannot be used, so the songs are read from their files."), cause);
   });
   keepPlaceWhenReplaced();
+  connect(m_validation, &ValidationWork::ended, this, &frmFileList::validationEnded);
   connect(m_validation, &ValidationWork::validationFailed, this, [this](const QStringList& failures) {
     showError(this, tr("%n checked song(s) could not be validated.", nullptr, static_cast<int>(failures.size())),
               failures.join(QStringLiteral("\n")));

@@ -100,6 +100,8 @@ class frmFileList : public MdiChild {
   void statusChanged(const SongListStatus& status);
   // The user asked the list's work to stop (Esc or Stop).
   void workStopped();
+  // Validate # Tags ended or was stopped: what it did, in a line.
+  void validationEnded(const QString& summary);
   // A scan has walked its whole folder (or failed); not sent for a scan that
   // was stopped because the window closed or the program exits.
   void scanFinished();

@@ -34,6 +34,7 @@ void ValidationWork::validate(std::vector<std::string> songs, std::unique_ptr<Va
   m_report->whenClosed([this] { stop(); });
   m_failures.clear();
   m_validated = 0;
+  m_missing = 0;
   m_toValidate = static_cast<int>(songs.size());
   try {
     m_validation.start([songs = std::move(songs), readAhead = m_readAhead, hook = g_stepHook](auto& sink) {
@@ -58,6 +59,7 @@ void ValidationWork::reportBatch(std::vector<SongValidation>& batch) {
       m_failures << fromCore(song.error->description());
     } else {
       m_report->append(song.block);
+      m_missing += song.missingFile ? 1 : 0;
     }
   }
   m_report->flush();
@@ -69,6 +71,8 @@ void ValidationWork::endValidation() {
   m_report.reset();
   m_toValidate = 0;
   emit progress();
+  const QString songs = m_validated == 1 ? tr("1 song") : tr("%1 songs").arg(m_validated);
+  emit ended(tr("%1, %2 with a missing file").arg(songs).arg(m_missing));
   if (!m_failures.isEmpty()) emit validationFailed(m_failures);
 }
 
@@ -76,8 +80,10 @@ void ValidationWork::stop() {
   if (!isValidating()) return;
   m_validation.cancel();
   m_report.reset();
+  const int toValidate = m_toValidate;
   m_toValidate = 0;
   emit progress();
+  emit ended(tr("Stopped after %1 of %2 songs").arg(m_validated).arg(toValidate));
 }
 
 void ValidationWork::cancel() {

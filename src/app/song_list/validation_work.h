@@ -44,6 +44,8 @@ class ValidationWork : public QObject {
   void progress();
   // Songs that could not be validated, one line each.
   void validationFailed(const QStringList& failures);
+  // The validation ended or was stopped: what it did, in a line.
+  void ended(const QString& summary);
 
  private:
   void reportBatch(std::vector<SongValidation>& batch);
@@ -52,6 +54,7 @@ class ValidationWork : public QObject {
   std::unique_ptr<ValidationReport> m_report;
   QStringList m_failures;
   int m_validated = 0;
+  int m_missing = 0;  // validated songs with a missing media file
   int m_toValidate = 0;
   const ReadAheadOptions m_readAhead;
   BackgroundJob<SongValidation, bool> m_validation;

@@ -49,14 +49,14 @@ ReportedTags readReportedTags(const std::string& songFile) {
 
 }  // namespace
 
-void ValidateSongTags(const std::string& songFile, ReportText& report) { report.append(validationBlockOf(songFile)); }
+void ValidateSongTags(const std::string& songFile, ReportText& report) { report.append(validationOf(songFile).block); }
 
 void ValidateSongsInOrder(const std::vector<std::string>& songs, const ReadAheadOptions& readAhead,
                           const std::function<bool(SongValidation&&)>& take) {
   const auto validate = [&songs](std::size_t index) {
     SongValidation outcome;
     try {
-      outcome.block = validationBlockOf(songs[index]);
+      outcome = validationOf(songs[index]);
     } catch (const RuntimeError& failure) {
       outcome.error = failure;
     } catch (const std::exception& failure) {
@@ -71,8 +71,9 @@ void ValidateSongsInOrder(const std::vector<std::string>& songs, const ReadAhead
   }
 }
 
-std::string validationBlockOf(const std::string& songFile) {
+SongValidation validationOf(const std::string& songFile) {
   const ReportedTags tags = readReportedTags(songFile);
+  SongValidation validation;
   cStringBuilder block;
   const auto shown = [&tags](const std::string& value) {
     return tags.encoding ? displayText(value, *tags.encoding) : displayText(value);
@@ -80,10 +81,12 @@ std::string validationBlockOf(const std::string& songFile) {
   block.Append("#ARTIST: " + shown(tags.artist) + std::string(kLineEnd));
   block.Append("#TITLE: " + shown(tags.title) + std::string(kLineEnd));
   for (const auto& [tag, value] : tags.media) {
-    block.Append((MediaFileExists(songFile, value) ? tag + ": Exists" : "=== " + tag + ": Missing ===") +
-                 std::string(kLineEnd));
+    const bool exists = MediaFileExists(songFile, value);
+    validation.missingFile = validation.missingFile || !exists;
+    block.Append((exists ? tag + ": Exists" : "=== " + tag + ": Missing ===") + std::string(kLineEnd));
   }
-  return std::string(kLineEnd) + block.ToString();
+  validation.block = std::string(kLineEnd) + block.ToString();
+  return validation;
 }
 
 }  // namespace melvo

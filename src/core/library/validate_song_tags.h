@@ -24,14 +24,16 @@ class ReportText {
 // are those of six GetTagValue calls.
 void ValidateSongTags(const std::string& songFile, ReportText& report);
 
-// What ValidateSongTags appends for a song: CR LF and its block.
-std::string validationBlockOf(const std::string& songFile);
-
-// A song's validation: its block, or the error that stopped it.
+// A song's validation: its block (what ValidateSongTags appends: CR LF and
+// the six lines) and whether one of its media files is missing, or the
+// error that stopped it.
 struct SongValidation {
   std::string block;
+  bool missingFile = false;
   std::optional<RuntimeError> error;
 };
+
+SongValidation validationOf(const std::string& songFile);
 
 // Validates songs in their order, reading them ahead on worker threads
 // (their headers and media files) once reads turn out slow, so that a

@@ -100,10 +100,14 @@ TEST_F(LongWorkTest, AValidationShowsItsProgressAndStopOrClosingTheReportEndsIt)
   ASSERT_TRUE(waitUntil([&] { return gate.reached() && list().status().validated == 4; }));
   EXPECT_TRUE(list().isValidating());
   EXPECT_EQ(progress().text(), "Validating 4 of 30");
+  EXPECT_GE(progress().width(), progress().fontMetrics().horizontalAdvance("Validating 30 of 30"))
+      << "the progress's text fits its bar";
+  EXPECT_GE(frame->statusBar()->width(), stop().geometry().right()) << "Stop is on the bar";
 
   QTest::mouseClick(&stop(), Qt::LeftButton);
   EXPECT_FALSE(list().isValidating());
   EXPECT_FALSE(progress().isVisible());
+  EXPECT_EQ(frame->statusBar()->currentMessage(), "Stopped after 4 of 30 songs");
   gate.open();
   waitForWork();
   EXPECT_EQ(frame->response()->reportText().count("#ARTIST: "), 4) << "the blocks so far stay, no more come";
@@ -114,6 +118,13 @@ TEST_F(LongWorkTest, AValidationShowsItsProgressAndStopOrClosingTheReportEndsIt)
   ASSERT_TRUE(waitUntil([&] { return again.reached(); }));
   frame->response()->close();
   EXPECT_FALSE(list().isValidating());
+
+  // A song whose four media tags name itself misses nothing.
+  writeSong("songs/10.txt", "#ARTIST:A10\r\n#MP3:10.txt\r\n#COVER:10.txt\r\n#BACKGROUND:10.txt\r\n#VIDEO:10.txt");
+  again.open();
+  list().validateTags();
+  waitForWork();
+  EXPECT_EQ(frame->statusBar()->currentMessage(), "30 songs, 29 with a missing file");
 }
 
 }  // namespace

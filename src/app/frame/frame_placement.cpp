@@ -15,7 +15,9 @@ namespace melvo {
 namespace {
 
 constexpr const char* kPositionSection = "Position";
-constexpr QSize kDefaultSize(960, 720);
+constexpr QSize kNoScreenSize(960, 720);
+// A first start covers this share of the screen's available area.
+constexpr double kFirstStartShare = 0.8;
 
 }  // namespace
 
@@ -37,12 +39,15 @@ void FramePlacement::restore() {
   m_pendingOuter = *outer;
   m_frame.move(outer->topLeft());
   m_frame.resize(outer->size());
+  if (m_settings.read(kPositionSection, "Maximized") == "1") {
+    m_frame.setWindowState(m_frame.windowState() | Qt::WindowMaximized);
+  }
 }
 
 QRect FramePlacement::defaultPlacement() const {
   const QScreen* primary = QGuiApplication::primaryScreen();
-  const QRect available = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), kDefaultSize);
-  const QSize size = kDefaultSize.boundedTo(available.size());
+  const QRect available = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), kNoScreenSize);
+  const QSize size = (QSizeF(available.size()) * kFirstStartShare).toSize();
   return QRect(available.center() - QPoint(size.width() / 2, size.height() / 2), size);
 }
 
@@ -69,7 +74,14 @@ void FramePlacement::fitFrameOnceDecorated() {
   m_frame.move(wanted.topLeft());
 }
 
-void FramePlacement::save() {
+bool FramePlacement::songListMaximized() const { return m_settings.read(kPositionSection, "FileMaximized") == "1"; }
+
+// The maximised states are kept beside the normal placement, which stays
+// that of the last exit in the normal state.
+void FramePlacement::save(const QWidget* songList) {
+  if (songList) m_settings.write(kPositionSection, "FileMaximized", songList->isMaximized() ? "1" : "0");
+  if (m_frame.isMinimized()) return;
+  m_settings.write(kPositionSection, "Maximized", m_frame.isMaximized() ? "1" : "0");
   if (!isNormalState(m_frame)) return;
   const TwipsRect outer = outerTwips(m_frame);
   m_settings.write(kPositionSection, "Left", formatSingle(outer.left));

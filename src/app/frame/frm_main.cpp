@@ -15,6 +15,7 @@
 #include "app/check_window/frm_library_check.h"
 #include "app/frame/frame_placement.h"
 #include "app/frame/scan_status_bar.h"
+#include "app/frame/window_menu.h"
 #include "app/report/frm_response.h"
 #include "app/song_list/export_song_list.h"
 #include "app/song_list/frm_file_list.h"
@@ -50,6 +51,7 @@ frmMain::frmMain(PlatformServices services, SettingsStore settings, const ReadAh
   m_mdiArea = new QMdiArea(this);
   m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
   setCentralWidget(m_mdiArea);
+  m_mdiArea->viewport()->installEventFilter(this);
   connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
   createMenus();
   createToolbar();
@@ -77,13 +79,18 @@ void frmMain::createMenus() {
   m_mnuHelp = new QAction(QStringLiteral("&Help"), this);
   m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
   connect(m_mnuHelp, &QAction::triggered, this, &frmMain::ShowHelp);
+  m_mnuWindow = new WindowMenu(*m_mdiArea, *this);
   showFrameMenus();
 }
 
 void frmMain::load() {
   m_placement->restore();
   m_theToolbar->resize(width(), m_theToolbar->height());
-  fileList()->show();
+  if (m_placement->songListMaximized()) {
+    fileList()->showMaximized();
+  } else {
+    fileList()->show();
+  }
   txtViewer()->hide();
   response()->hide();
   bpmCalc()->hide();
@@ -185,6 +192,7 @@ float frmMain::outerHeightTwips() const { return outerTwips(*this).height; }
 QRect frmMain::screenArea() const { return availableAreaFor(frameGeometry()); }
 float frmMain::songListWidthTwips() const { return m_fileList ? m_fileList->widthTwips() : 0; }
 void frmMain::activate(QMdiSubWindow& child) { m_mdiArea->setActiveSubWindow(&child); }
+QMdiSubWindow* frmMain::activeChild() const { return m_mdiArea->activeSubWindow(); }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
@@ -198,6 +206,19 @@ void frmMain::applyResizeRules() {
   frmResponse* report = response();
   if (report->widthTwips() >= 5000) report->setWidthTwips(outer.width - report->leftTwips() - 200);
   if (report->topTwips() >= 1) report->setTopTwips(outer.height - report->heightTwips() - 750);
+  keepChildrenInside();
+}
+
+void frmMain::keepChildrenInside() {
+  for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+    if (auto* child = qobject_cast<MdiChild*>(window); child && child->isVisible()) child->keepInside();
+  }
+}
+
+// The client area can shrink without the frame (a toolbar that wraps).
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) keepChildrenInside();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::onToolbarClick(QAction* button) {
@@ -291,14 +312,19 @@ void frmMain::onSubWindowActivated(QMdiSubWindow* window) {
     showFrameMenus();
     return;
   }
-  menuBar()->clear();
-  for (QAction* menu : menus) menuBar()->addAction(menu);
+  showMenus(menus);
 }
 
-void frmMain::showFrameMenus() {
+void frmMain::showFrameMenus() { showMenus({m_mnuFile->menuAction(), m_mnuHelp}); }
+
+// The Window menu stands before Help, or last where there is no Help.
+void frmMain::showMenus(const QList<QAction*>& menus) {
   menuBar()->clear();
-  menuBar()->addMenu(m_mnuFile);
-  menuBar()->addAction(m_mnuHelp);
+  for (QAction* menu : menus) {
+    if (menu->objectName() == QLatin1String("mnuHelp")) menuBar()->addMenu(m_mnuWindow);
+    menuBar()->addAction(menu);
+  }
+  if (!menuBar()->actions().contains(m_mnuWindow->menuAction())) menuBar()->addMenu(m_mnuWindow);
 }
 
 void frmMain::ShowHelp() {
@@ -338,7 +364,7 @@ void frmMain::finishExit() {
 // Long work ends with the program: nothing of it reaches a window any more.
 void frmMain::beginExit() {
   m_exiting = true;
-  m_placement->save();
+  m_placement->save(m_fileList);
   if (m_fileList) m_fileList->cancelWork();
   if (m_libraryCheck) m_libraryCheck->stop();
 }

@@ -23,6 +23,7 @@ namespace melvo {
 
 class FramePlacement;
 class ScanStatusBar;
+class WindowMenu;
 class frmBPMCalc;
 class frmFileList;
 class frmLibraryCheck;
@@ -85,11 +86,14 @@ class frmMain : public QMainWindow, private ChildHost {
   QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
   float songListWidthTwips() const override;
   void activate(QMdiSubWindow& child) override;
+  QMdiSubWindow* activeChild() const override;
 
   void createMenus();
   void createToolbar();
   void load();
   void applyResizeRules();
+  void keepChildrenInside();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void finishExit();
   void beginExit();
   void onToolbarClick(QAction* button);
@@ -105,6 +109,7 @@ class frmMain : public QMainWindow, private ChildHost {
   void afterTheScan(QPointer<frmFileList>& waiting, std::function<void(frmFileList&)> action);
   void onSubWindowActivated(QMdiSubWindow* window);
   void showFrameMenus();
+  void showMenus(const QList<QAction*>& menus);
   void reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error);
   template <typename Child, typename... Arguments>
   Child* childWindow(QPointer<Child>& slot, Arguments&&... arguments);
@@ -118,6 +123,7 @@ class frmMain : public QMainWindow, private ChildHost {
   QMenu* m_mnuFile = nullptr;
   QAction* m_mnuExit = nullptr;
   QAction* m_mnuHelp = nullptr;
+  WindowMenu* m_mnuWindow = nullptr;
   QToolBar* m_picture1 = nullptr;
   QToolBar* m_theToolbar = nullptr;
   QLineEdit* m_txtFilter = nullptr;

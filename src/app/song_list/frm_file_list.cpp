@@ -178,6 +178,9 @@ void frmFileList::resizeEvent(QResizeEvent* event) {
   const float height = heightTwips();
   QRect list = m_fileList1->geometry();
   if (host().outerHeightTwips() > 2100) list.setHeight(std::max(0, toPixels(height - 700)));
+  // Its last row and scroll bar stay inside the window, whatever its title
+  // bar takes.
+  list.setHeight(std::clamp(list.height(), 0, std::max(0, contentsRect().height() - list.y())));
   list.setWidth(std::max(0, toPixels(width - 105)));
   m_fileList1->setGeometry(list);
   m_txtSongFolder->resize(std::max(0, toPixels(width - 1115)), m_txtSongFolder->height());

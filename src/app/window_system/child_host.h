@@ -38,6 +38,8 @@ class ChildHost {
 
   // Makes a shown child the active one, in front of the others.
   virtual void activate(QMdiSubWindow& child) = 0;
+  // The active child, or none.
+  virtual QMdiSubWindow* activeChild() const = 0;
 
  protected:
   ~ChildHost() = default;

@@ -1,8 +1,10 @@
 #include "app/window_system/mdi_child.h"
 
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
+#include "app/window_system/placement.h"
 #include "app/window_system/twips.h"
 
 namespace melvo {
@@ -10,6 +12,10 @@ namespace melvo {
 MdiChild::MdiChild(ChildHost& host) : m_host(host) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(host.windowIcon());
+  // The frame's Window menu owns the keys that close and switch windows.
+  if (QMenu* menu = systemMenu()) {
+    for (QAction* item : menu->actions()) item->setShortcuts({});
+  }
 }
 
 float MdiChild::leftTwips() const { return toTwips(geometry().x()); }
@@ -38,6 +44,24 @@ void MdiChild::showInFront() {
   show();
   m_host.activate(*this);
   raise();
+}
+
+void MdiChild::keepInside() {
+  if (!isNormalState(*this) || parentWidget() == nullptr) return;
+  const QRect area = parentWidget()->rect();
+  if (area.isEmpty()) return;
+  const QRect fitted = fitInto(geometry(), area);
+  if (fitted != geometry()) setGeometry(fitted);
+}
+
+void MdiChild::showEvent(QShowEvent* event) {
+  QMdiSubWindow::showEvent(event);
+  const QMdiSubWindow* active = m_host.activeChild();
+  if (active != nullptr && active != this && active->isMaximized() && !isMaximized()) {
+    showMaximized();
+    return;
+  }
+  keepInside();
 }
 
 void MdiChild::placeBesideSongList() { setLeftTwips(m_host.songListWidthTwips()); }

@@ -35,6 +35,9 @@ class MdiChild : public QMdiSubWindow {
 
   // Shows the window as the active child, in front of the others.
   void showInFront();
+  // Brings the window fully inside the frame's client area, unless it is
+  // maximised or minimised.
+  void keepInside();
 
  signals:
   // File > Exit: the whole program is to end.
@@ -42,6 +45,9 @@ class MdiChild : public QMdiSubWindow {
 
  protected:
   ChildHost& host() const { return m_host; }
+  // A child comes up maximised while the active one is, else inside the
+  // frame.
+  void showEvent(QShowEvent* event) override;
   // Puts the left edge at the song list's right edge.
   void placeBesideSongList();
 

@@ -29,7 +29,10 @@ std::optional<QRect> fitToScreen(const QRect& wanted) {
   if (wanted.width() <= 0 || wanted.height() <= 0) return std::nullopt;
   const QScreen* screen = screenFor(wanted);
   if (screen == nullptr) return std::nullopt;
-  const QRect area = screen->availableGeometry();
+  return fitInto(wanted, screen->availableGeometry());
+}
+
+QRect fitInto(const QRect& wanted, const QRect& area) {
   const QSize size = wanted.size().boundedTo(area.size());
   const int left = std::clamp(wanted.left(), area.left(), area.left() + area.width() - size.width());
   const int top = std::clamp(wanted.top(), area.top(), area.top() + area.height() - size.height());

@@ -14,6 +14,10 @@ namespace melvo {
 // Nothing when it lands on no screen or has no size.
 std::optional<QRect> fitToScreen(const QRect& wanted);
 
+// wanted moved into area until all of it lies inside, and made smaller
+// only where it is larger than area.
+QRect fitInto(const QRect& wanted, const QRect& area);
+
 // Neither minimised, maximised nor full screen.
 bool isNormalState(const QWidget& window);
 

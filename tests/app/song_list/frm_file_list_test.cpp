@@ -241,7 +241,11 @@ TEST_F(SongListTest, ResizeLaysOutTheControlsAndStoresTheWidthInTheNormalState) 
   EXPECT_NEAR(toTwips(list().findChild<QTreeView*>("FileList1")->width()), width - 105, kOnePixel);
   EXPECT_NEAR(toTwips(list().findChild<QLineEdit*>("txtSongFolder")->width()), width - 1115, kOnePixel);
   EXPECT_NEAR(toTwips(list().findChild<QPushButton*>("btnBrowse")->x()), width - 1095, kOnePixel);
-  EXPECT_NEAR(toTwips(list().findChild<QTreeView*>("FileList1")->height()), list().heightTwips() - 700, kOnePixel);
+  // Its bottom edge stays inside the window where the title bar is taller
+  // than the 700 twips left for it.
+  const QTreeView& fileList1 = *list().findChild<QTreeView*>("FileList1");
+  EXPECT_NEAR(toTwips(fileList1.height()),
+              std::min(list().heightTwips() - 700, toTwips(list().contentsRect().height() - fileList1.y())), kOnePixel);
   EXPECT_EQ(setting("Position", "FileWidth"), formatSingle(width));
 
   frame->showMaximized();

@@ -34,11 +34,15 @@ frmMain& WindowTest::start() {
     pickerStart = start;
     return pickedFolder;
   };
-  services.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&, QString* type) {
+  services.saveFileName = [this](QWidget*, const QString&, const QString& fileName, const QString&, QString* type) {
+    saveDialogStart = fileName;
     if (type) *type = savedType;
     return savedFileName;
   };
-  services.openUrl = [this](const QUrl& url) { openedUrls << url; };
+  services.openUrl = [this](const QUrl& url) {
+    openedUrls << url;
+    return urlsOpen;
+  };
   frame = std::make_unique<frmMain>(services, SettingsStore(iniPath), kTestReadAhead);
   frame->show();
   waitForWork();

@@ -23,7 +23,8 @@ inline constexpr ReadAheadOptions kTestReadAhead{.workers = 4, .window = 1, .slo
 
 // Starts the real frame on a settings file in a temporary folder, with the
 // platform dialogs replaced: the folder picker answers pickedFolder, the
-// save dialog savedFileName, and opened pages are recorded.
+// save dialog savedFileName (recording where it starts), and opened pages
+// are recorded.
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest();
@@ -55,8 +56,10 @@ class WindowTest : public ::testing::Test {
   QString pickerPrompt;
   QString pickerStart;
   QString savedFileName;
-  QString savedType;  // the type chosen in the save dialog, where it offers some
+  QString saveDialogStart;  // the file name the save dialog was offered
+  QString savedType;        // the type chosen in the save dialog, where it offers some
   QList<QUrl> openedUrls;
+  bool urlsOpen = true;  // whether a program could be started for a page
   std::unique_ptr<frmMain> frame;
 
  private:

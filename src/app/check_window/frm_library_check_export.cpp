@@ -1,4 +1,5 @@
 // Export Findings: the findings the table shows, written as CSV on a worker.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include "app/check_window/findings_model.h"
 #include "app/check_window/frm_library_check.h"
 #include "app/window_system/error_message.h"
+#include "app/window_system/export_folder.h"
 #include "app/window_system/platform_services.h"
 #include "core/check/findings_csv.h"
 #include "core/files/file_system.h"
@@ -27,7 +29,8 @@ void frmLibraryCheck::exportFindings() {
     m_lblCheckStatus->setText(tr("No findings are shown, so there is nothing to export."));
     return;
   }
-  QString chosen = saveFileName(this, QStringLiteral("Export Findings"), QStringLiteral("Findings.csv"),
+  QString chosen = saveFileName(this, QStringLiteral("Export Findings"),
+                                QDir(exportStartFolder(host().settings())).filePath(QStringLiteral("Findings.csv")),
                                 QStringLiteral("CSV Files (*.csv)"), nullptr);
   if (chosen.isEmpty()) return;
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".csv");
@@ -61,6 +64,7 @@ void frmLibraryCheck::exportEnded(const QString& failure) {
     showError(this, tr("Cannot export the findings to %1.").arg(m_exportPath), failure);
     return;
   }
+  rememberExportFolder(host().settings(), m_exportPath);
   m_lblCheckStatus->setText(tr("Exported %1 findings to %2").arg(m_exportCount).arg(m_exportPath));
 }
 

@@ -15,7 +15,7 @@ PlatformServices desktopServices() {
     return QFileDialog::getSaveFileName(owner, title, fileName, filter, selectedFilter,
                                         QFileDialog::HideNameFilterDetails);
   };
-  services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   return services;
 }
 

@@ -22,6 +22,7 @@
 #include "app/song_list/song_list_model.h"
 #include "app/viewer/frm_txt_viewer.h"
 #include "app/window_system/error_message.h"
+#include "app/window_system/export_folder.h"
 #include "app/window_system/placement.h"
 #include "app/window_system/twips.h"
 
@@ -32,7 +33,7 @@ static void registerIcons() { Q_INIT_RESOURCE(icons); }
 namespace melvo {
 namespace {
 
-constexpr int kExportMessageMs = 10'000;
+constexpr int kMessageMs = 10'000;
 constexpr std::chrono::milliseconds kOneFrame{16};
 
 }  // namespace
@@ -171,8 +172,7 @@ void frmMain::connectSongList(frmFileList& list) {
   connect(&list, &frmFileList::workStopped, this, [this] {
     if (!m_export.isRunning()) return;
     m_export.cancel();
-    statusBar()->showMessage(tr("The export to %1 was stopped; nothing was written.").arg(m_exportPath),
-                             kExportMessageMs);
+    statusBar()->showMessage(tr("The export to %1 was stopped; nothing was written.").arg(m_exportPath), kMessageMs);
   });
   connect(&list, &frmFileList::helpRequested, this, &frmMain::ShowHelp);
   connect(&list, &frmFileList::validationEnded, this,
@@ -269,7 +269,8 @@ void frmMain::checkLibrary() {
 // The export is written on a worker; one that takes longer than a frame
 // says so in the status bar until it ends, and Esc in the list stops it.
 void frmMain::exportListedSongs(frmFileList& list) {
-  std::optional<SongListExport> request = ExportSongListToHtml(this, m_services, list.shownList());
+  std::optional<SongListExport> request =
+      ExportSongListToHtml(this, m_services, list.shownList(), exportStartFolder(m_settings));
   if (!request) return;
   m_exportPath = request->path;
   m_exportSongs = static_cast<int>(request->rows.size());
@@ -300,9 +301,10 @@ void frmMain::exportEnded(const ExportOutcome& outcome) {
     return;
   }
   if (!outcome.written) return;
+  rememberExportFolder(m_settings, m_exportPath);
   statusBar()->showMessage(m_exportSongs == 1 ? tr("Exported 1 song to %1").arg(m_exportPath)
                                               : tr("Exported %1 songs to %2").arg(m_exportSongs).arg(m_exportPath),
-                           kExportMessageMs);
+                           kMessageMs);
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* window) {
@@ -329,7 +331,11 @@ void frmMain::showMenus(const QList<QAction*>& menus) {
 
 void frmMain::ShowHelp() {
   const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/help/melvoshelp.html");
-  if (m_services.openUrl) m_services.openUrl(QUrl::fromLocalFile(page));
+  if (m_services.openUrl && m_services.openUrl(QUrl::fromLocalFile(page))) {
+    statusBar()->showMessage(tr("Opening the help page %1").arg(page), kMessageMs);
+    return;
+  }
+  statusBar()->showMessage(tr("No browser is set up to show the help page %1").arg(page));
 }
 
 void frmMain::reportSettingsFailure(SettingsStore::Failure kind, const std::exception& error) {

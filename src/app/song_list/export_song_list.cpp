@@ -1,6 +1,7 @@
 #include "app/song_list/export_song_list.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -132,10 +133,11 @@ std::string pdfExport(const SongListExport& request, const std::vector<const Son
 }  // namespace
 
 std::optional<SongListExport> ExportSongListToHtml(QWidget* owner, const PlatformServices& services,
-                                                   const ShownSongList& list) {
+                                                   const ShownSongList& list, const QString& startFolder) {
   QString chosenType;
-  QString chosen = services.saveFileName(owner, QStringLiteral("Save As..."), QStringLiteral("MySongList.html"),
-                                         filters(), &chosenType);
+  QString chosen =
+      services.saveFileName(owner, QStringLiteral("Save As..."),
+                            QDir(startFolder).filePath(QStringLiteral("MySongList.html")), filters(), &chosenType);
   if (chosen.isEmpty()) return std::nullopt;
   const FormatType& type = formatFor(chosen, chosenType);
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += QLatin1Char('.') + QLatin1String(type.extension);

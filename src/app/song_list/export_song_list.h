@@ -43,9 +43,10 @@ struct SongListExport {
 // list shows: an HTML table, a CSV table of the shown columns, JSON with
 // every column, or a PDF song book, as the name's extension or else the type
 // chosen in the dialog says (a name without an extension gets the type's).
+// The dialog starts in startFolder (the working folder when it is empty).
 // Returns what to write, or nothing when the user cancels.
 std::optional<SongListExport> ExportSongListToHtml(QWidget* owner, const PlatformServices& services,
-                                                   const ShownSongList& list);
+                                                   const ShownSongList& list, const QString& startFolder = {});
 
 // Writes the export, its rows in artist order as the list sorts them; the
 // file is replaced atomically. Any thread may write it. stopped() is asked

@@ -1,6 +1,7 @@
 #include "app/song_list/frm_file_list.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -238,7 +239,8 @@ void frmFileList::browse() {
   const auto& selectFolder = host().services().selectFolder;
   if (!selectFolder) return;
   // The dialog starts in the current song folder where there is one.
-  const QString start = !m_folder.empty() && fileSystem().FolderExists(m_folder) ? pathFromCore(m_folder) : QString();
+  const QString start =
+      !m_folder.empty() && fileSystem().FolderExists(m_folder) ? pathFromCore(m_folder) : QDir::homePath();
   const QString chosen = selectFolder(this, QStringLiteral("Select Song Folder:"), start);
   if (!chosen.isEmpty()) chooseFolder(QFile::encodeName(chosen).toStdString());
 }

@@ -7,7 +7,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QtMath>
 #include <ctime>
+#include <utility>
 
 #include "app/viewer/song_text_edit.h"
 #include "app/window_system/error_message.h"
@@ -67,6 +70,24 @@ void frmTxtViewer::load() {
 }
 
 QList<QAction*> frmTxtViewer::childMenus() const { return {m_mnuFile->menuAction()}; }
+
+// The first time it shows, the frame's client area is known.
+void frmTxtViewer::showEvent(QShowEvent* event) {
+  if (!std::exchange(m_sizedForReading, true)) growToReadableSize();
+  MdiChild::showEvent(event);
+}
+
+// At least 80 columns by 30 lines of its font, as far as the frame has room.
+void frmTxtViewer::growToReadableSize() {
+  const QFontMetrics metrics(m_txtBox->font());
+  const int edges = 2 * (m_txtBox->frameWidth() + qCeil(m_txtBox->document()->documentMargin())) +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_txtBox);
+  const QSize text(80 * metrics.averageCharWidth() + edges, 30 * metrics.lineSpacing() + edges);
+  // The text box is the window less 120 by 400 twips.
+  const QSize readable = text + QSize(toPixels(120), toPixels(400));
+  const QSize room(toPixels(host().clientWidthTwips()), toPixels(host().clientHeightTwips()));
+  resize(size().expandedTo(readable.boundedTo(room)));
+}
 
 void frmTxtViewer::resizeEvent(QResizeEvent* event) {
   MdiChild::resizeEvent(event);

@@ -50,9 +50,11 @@ class frmTxtViewer : public MdiChild {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void loadFile(const QString& fileName, const std::string& path);
+  void growToReadableSize();
 
   QPlainTextEdit* m_txtBox = nullptr;
   QMenu* m_mnuFile = nullptr;
@@ -61,6 +63,7 @@ class frmTxtViewer : public MdiChild {
   SongTextFormat m_format;
   std::string m_loadedBytes;  // the file as loaded or last saved
   bool m_closeConfirmed = false;
+  bool m_sizedForReading = false;
 };
 
 }  // namespace melvo

@@ -19,8 +19,9 @@ struct PlatformServices {
   std::function<QString(QWidget* owner, const QString& title, const QString& fileName, const QString& filter,
                         QString* selectedFilter)>
       saveFileName;
-  // Opens a document with the user's associated program.
-  std::function<void(const QUrl& url)> openUrl;
+  // Opens a document with the user's associated program; false when no
+  // program could be started for it.
+  std::function<bool(const QUrl& url)> openUrl;
 };
 
 }  // namespace melvo

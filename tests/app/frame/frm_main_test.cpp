@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolBar>
 #include <filesystem>
 
@@ -179,11 +181,37 @@ TEST_F(FrameTest, ActiveChildMenusReplaceTheFrameMenus) {
   EXPECT_EQ(menuBarCaptions(frame), QStringList({"&File", "&Window", "&Help"}));
 }
 
-TEST_F(FrameTest, HelpOpensThePageBesideTheProgram) {
+TEST_F(FrameTest, HelpOpensThePageBesideTheProgramOrSaysWhereItIs) {
   frmMain& frame = start();
   frame.findChild<QAction*>("mnuHelp")->trigger();
+  const QString page = QApplication::applicationDirPath() + "/help/melvoshelp.html";
   ASSERT_EQ(openedUrls.size(), 1);
-  EXPECT_EQ(openedUrls[0], QUrl::fromLocalFile(QApplication::applicationDirPath() + "/help/melvoshelp.html"));
+  EXPECT_EQ(openedUrls[0], QUrl::fromLocalFile(page));
+
+  urlsOpen = false;
+  frame.findChild<QAction*>("mnuHelp")->trigger();
+  EXPECT_EQ(frame.statusBar()->currentMessage(), "No browser is set up to show the help page " + page);
+}
+
+TEST_F(FrameTest, FolderAndExportDialogsStartWhereTheUserWorks) {
+  start();
+  list().browse();
+  EXPECT_EQ(pickerStart, QDir::homePath()) << "no song folder yet";
+
+  writeSong("songs/a.txt", "#ARTIST:A");
+  WriteIniValue(iniPath, "Folders", "LastSongFolder", dir.at("songs/"));
+  frmMain& second = start();
+  waitForWork();
+  clickToolbar(second, "ExportSongList");
+  EXPECT_EQ(saveDialogStart, QString::fromStdString(dir.at("songs/MySongList.html")));
+
+  savedFileName = QString::fromStdString(dir.makeFolder("out") + "/list.html");
+  clickToolbar(second, "ExportSongList");
+  waitUntil([&second] { return !second.isExporting(); });
+  EXPECT_EQ(setting("Folders", "LastExportFolder"), dir.at("out/"));
+  savedFileName.clear();
+  clickToolbar(second, "ExportSongList");
+  EXPECT_EQ(saveDialogStart, QString::fromStdString(dir.at("out/MySongList.html")));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
 
 #include "app/bpm_window/frm_bpm_calc.h"
 #include "app/check_window/frm_library_check.h"
 #include "app/song_list/frm_file_list.h"
+#include "app/viewer/frm_txt_viewer.h"
 #include "core/settings/ini_file.h"
 #include "support/window_fixture.h"
 
@@ -54,6 +56,19 @@ TEST_F(WindowLayoutTest, AMaximisedSongListIsKeptAndTheWindowsShownOverItComeUpM
   EXPECT_TRUE(frame->bpmCalc()->isMaximized());
   frame->libraryCheck()->showInFront();
   EXPECT_TRUE(frame->libraryCheck()->isMaximized());
+}
+
+TEST_F(WindowLayoutTest, TheViewerOpensAtEightyColumnsByThirtyLinesWithinTheFrame) {
+  const std::string song = dir.write("songs/a.txt", "#TITLE:A\r\n");
+  frmMain& frame = start();
+  frame.resize(1500, 1100);
+  QApplication::processEvents();
+  frame.txtViewer()->openSong("a.txt", song);
+  const QPlainTextEdit& box = *frame.txtViewer()->findChild<QPlainTextEdit*>("txtBox");
+  const QFontMetrics metrics(box.font());
+  EXPECT_GE(box.viewport()->width(), 80 * metrics.averageCharWidth());
+  EXPECT_GE(box.viewport()->height(), 30 * metrics.lineSpacing());
+  EXPECT_TRUE(liesInside(*frame.txtViewer()));
 }
 
 TEST_F(WindowLayoutTest, TheWindowMenuMovesBetweenTheWindowsListsThemAndClosesTheActiveOne) {

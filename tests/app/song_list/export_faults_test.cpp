@@ -32,6 +32,9 @@ class ExportFaultTest : public test::WindowTest {
     out = dir.makeFolder("out");
     target = dir.write("out/MySongList.html", kOldPage);
     savedFileName = QString::fromStdString(target);
+    // Already kept, so that an export by a user who cannot write the
+    // settings file has nothing to save there.
+    WriteIniValue(iniPath, "Folders", "LastExportFolder", out + "/");
     start();
   }
 

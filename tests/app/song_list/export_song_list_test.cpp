@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -79,7 +80,7 @@ TEST_F(ExportTest, AnEmptyListWritesTheBareDocumentWhereTheSaveAsDialogSays) {
   };
   exportList();
   EXPECT_EQ(title, "Save As...");
-  EXPECT_EQ(fileName, "MySongList.html");
+  EXPECT_EQ(fileName, QDir::home().filePath("MySongList.html")) << "without a song folder, in the home folder";
   EXPECT_EQ(readFile(target), kEmptyDocument);
   EXPECT_EQ(messageBox("errorMessage"), nullptr);
 }

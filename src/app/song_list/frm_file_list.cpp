@@ -16,6 +16,7 @@
 #include <QTreeView>
 
 #include "app/song_list/cut_text_tips.h"
+#include "app/song_list/empty_library_hint.h"
 #include "app/song_list/song_list_columns.h"
 #include "app/song_list/song_list_model.h"
 #include "app/song_list/song_list_work.h"
@@ -148,6 +149,8 @@ void frmFileList::createControls() {
   m_columns = new SongListColumns(*header, *m_model, host().settings(), this);
   m_fileList1->installEventFilter(this);
   m_fileList1->viewport()->installEventFilter(this);
+  m_emptyHint = new EmptyLibraryHint(*m_fileList1);
+  connect(m_emptyHint, &EmptyLibraryHint::browseRequested, this, &frmFileList::browse);
   // A folder dropped from a file manager is listed as if Browse chose it.
   setAcceptDrops(true);
 
@@ -170,6 +173,8 @@ void frmFileList::load() {
   const float screenWidth = toTwips(host().screenArea().width());
   setWidthTwips(width && *width > 0 ? std::min(*width, screenWidth) : kDefaultWidthTwips);
   m_columns->restore();
+  // The folder field is read-only; the keys belong to the list.
+  m_fileList1->setFocus();
   setSongFolder(host().settings().read(kFoldersSection, "LastSongFolder"));
 }
 
@@ -224,7 +229,10 @@ SongListStatus frmFileList::status() const {
   return status;
 }
 
-void frmFileList::reportStatus() { emit statusChanged(status()); }
+void frmFileList::reportStatus() {
+  m_emptyHint->setVisible(!isScanning() && m_model->songCount() == 0);
+  emit statusChanged(status());
+}
 
 std::optional<QString> frmFileList::setFilter(const QString& text) {
   const std::optional<std::string> error = m_model->setFilter(text);

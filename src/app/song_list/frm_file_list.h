@@ -25,6 +25,7 @@ class QTreeView;
 
 namespace melvo {
 
+class EmptyLibraryHint;
 class SongListColumns;
 class SongListModel;
 class SongListWork;
@@ -142,6 +143,7 @@ class frmFileList : public MdiChild {
   QTreeView* m_fileList1 = nullptr;
   SongListModel* m_model = nullptr;
   SongListColumns* m_columns = nullptr;
+  EmptyLibraryHint* m_emptyHint = nullptr;
   SongListWork* m_work = nullptr;
   ValidationWork* m_validation = nullptr;
   std::unique_ptr<SongRefresh> m_refresh;

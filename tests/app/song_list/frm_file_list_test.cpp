@@ -364,5 +364,22 @@ TEST_F(ScanInterruptionTest, ExitStopsTheScan) {
   EXPECT_LT(list().model().songCount(), 30);
 }
 
+TEST_F(SongListTest, AnEmptyLibraryShowsTheWayToTheSongFolderAndTheKeysGoToTheList) {
+  for (const std::string& folder : {std::string(), dir.makeFolder("empty") + "/"}) {
+    startIn(folder);
+    auto* hint = list().findChild<QWidget*>("emptyLibraryHint");
+    EXPECT_TRUE(hint->isVisible()) << "folder '" << folder << "'";
+    EXPECT_EQ(hint->findChild<QLabel*>()->text(), "No songs yet. Choose your song folder\u2026");
+    EXPECT_EQ(frame->focusWidget(), &view());
+  }
+  writeSong("songs/a.txt", "#ARTIST:A");
+  pickedFolder = QString::fromStdString(dir.at("songs"));
+  QTest::mouseClick(list().findChild<QPushButton*>("btnChooseSongFolder"), Qt::LeftButton);
+  waitForWork();
+  EXPECT_EQ(pickerCalls, 1);
+  EXPECT_EQ(list().model().rowCount(), 1);
+  EXPECT_FALSE(list().findChild<QWidget*>("emptyLibraryHint")->isVisible());
+}
+
 }  // namespace
 }  // namespace melvo

@@ -191,9 +191,11 @@ RunningProgram::~RunningProgram() {
   if (!m_status) stop(m_pid);
 }
 
+// A maximised child window adds its title to the frame's.
 std::optional<std::string> RunningProgram::waitForMainWindow() {
-  waitUntil([this] { return !m_desktop.windowsNamed("Melvo Studio").empty() || waitForExit(0s); }, 20s);
-  const std::vector<std::string> windows = m_desktop.windowsNamed("Melvo Studio");
+  const std::string frame = "Melvo Studio( - \\[.*\\])?";
+  waitUntil([&] { return !m_desktop.windowsNamed(frame).empty() || waitForExit(0s); }, 20s);
+  const std::vector<std::string> windows = m_desktop.windowsNamed(frame);
   if (windows.empty()) return std::nullopt;
   m_window = windows.front();
   return m_window;

@@ -37,6 +37,14 @@ class DesktopTest : public ::testing::Test {
       WriteIniValue(ini, "Position", key, value);
     }
   }
+  // Whether the window's title becomes title within five seconds.
+  bool waitForTitle(const std::string& window, const std::string& title) const {
+    for (int i = 0; i < 100; ++i) {
+      if (desktop.run({"xdotool", "getwindowname", window}) == title + "\n") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
   // Starts the program, waits for its window and leaves it with File > Exit.
   void startAndExit(std::vector<std::string> environment = {}) {
     RunningProgram melvo(desktop, program, std::move(environment));
@@ -81,6 +89,57 @@ TEST_F(DesktopTest, ExitingMaximisedKeepsTheLastNormalPlacement) {
   melvo.exitFromMenu();
   EXPECT_EQ(melvo.waitForExit(), 0);
   EXPECT_EQ(placement(), (std::array<std::string, 4>{"1200", "900", "12750", "19500"}));
+
+  RunningProgram again(desktop, program);
+  const std::optional<std::string> restored = again.waitForMainWindow();
+  ASSERT_TRUE(restored);
+  for (int i = 0; i < 100 && !maximised; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    maximised = desktop.run({"xdotool", "getwindowgeometry", *restored}).find("Geometry: 1600x") != std::string::npos;
+  }
+  EXPECT_TRUE(maximised) << "the next start is maximised again";
+  again.exitFromMenu();
+  EXPECT_EQ(again.waitForExit(), 0);
+}
+
+TEST_F(DesktopTest, AFirstStartCoversMostOfTheScreenCentred) {
+  startAndExit();
+  // 80% of 1600 x 1000, centred, in twips, within the pixel of a border.
+  const std::array<float, 4> expected{2400, 1500, 12000, 19200};
+  for (int i = 0; const std::string& value : placement()) {
+    EXPECT_NEAR(parseSingle(value).value_or(0), expected[i++], kTwipsPerPixel);
+  }
+}
+
+// A song list maximised at the last exit comes back maximised, and the
+// windows shown over it come up maximised too, where they were once placed
+// beside it out of sight.
+TEST_F(DesktopTest, AMaximisedSongListIsRestoredAndTheWindowsShownOverItAreInSight) {
+  RunningProgram melvo(desktop, program);
+  const std::optional<std::string> window = melvo.waitForMainWindow();
+  ASSERT_TRUE(window) << "no window";
+  // The song list's title bar, 104 pixels below the first start's frame.
+  desktop.run({"xdotool", "mousemove", "460", "204", "click", "--repeat", "2", "--delay", "80", "1"});
+  ASSERT_TRUE(waitForTitle(*window, "Melvo Studio - [Song File List]"));
+  melvo.exitFromMenu();
+  EXPECT_EQ(melvo.waitForExit(), 0);
+
+  RunningProgram again(desktop, program);
+  const std::optional<std::string> restored = again.waitForMainWindow();
+  ASSERT_TRUE(restored);
+  EXPECT_TRUE(waitForTitle(*restored, "Melvo Studio - [Song File List]"));
+  desktop.run({"xdotool", "windowactivate", "--sync", *restored, "key", "ctrl+b"});
+  EXPECT_TRUE(waitForTitle(*restored, "Melvo Studio - [BPM Calculator]"));
+
+  // The Window menu's keys, as the desktop sends them.
+  desktop.run({"xdotool", "key", "ctrl+Tab"});
+  EXPECT_TRUE(waitForTitle(*restored, "Melvo Studio - [Song File List]")) << "Ctrl+Tab";
+  desktop.run({"xdotool", "key", "ctrl+shift+Tab"});
+  EXPECT_TRUE(waitForTitle(*restored, "Melvo Studio - [BPM Calculator]")) << "Ctrl+Shift+Tab";
+  desktop.run({"xdotool", "key", "ctrl+w"});
+  EXPECT_TRUE(waitForTitle(*restored, "Melvo Studio - [Song File List]")) << "Ctrl+W";
+  again.exitFromMenu();
+  EXPECT_EQ(again.waitForExit(), 0);
 }
 
 TEST_F(DesktopTest, StoredPlacementsAreFittedToTheScreen) {

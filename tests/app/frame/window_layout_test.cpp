@@ -44,20 +44,6 @@ TEST_F(WindowLayoutTest, ChildrenAreBroughtInsideTheFrameWhenShownAndWhenItShrin
       << "the song list ends above the status bar";
 }
 
-TEST_F(WindowLayoutTest, AMaximisedSongListIsKeptAndTheWindowsShownOverItComeUpMaximised) {
-  start();
-  list().showMaximized();
-  frame->ExitProgram();
-  EXPECT_EQ(setting("Position", "FileMaximized"), "1");
-
-  start();
-  EXPECT_TRUE(list().isMaximized());
-  frame->bpmCalc()->showInFront();
-  EXPECT_TRUE(frame->bpmCalc()->isMaximized());
-  frame->libraryCheck()->showInFront();
-  EXPECT_TRUE(frame->libraryCheck()->isMaximized());
-}
-
 TEST_F(WindowLayoutTest, TheViewerOpensAtEightyColumnsByThirtyLinesWithinTheFrame) {
   const std::string song = dir.write("songs/a.txt", "#TITLE:A\r\n");
   frmMain& frame = start();

@@ -24,9 +24,14 @@ std::string songText(int number) {
   std::string text = "#TITLE:Title " + n + "\r\n#ARTIST:Artist " + n +
                      "\r\n#MP3:song.mp3\r\n#COVER:cover.jpg\r\n#BACKGROUND:background.jpg\r\n#GENRE:Pop\r\n"
                      "#EDITION:Party " +
-                     n + "\r\n";
-  for (int line = 1; text.size() < 5200; ++line) text += "Lyric line " + std::to_string(line) + " la la la\r\n";
-  return text;
+                     n + "\r\n#BPM:120\r\n#GAP:1500\r\n";
+  // Notes of two beats, a line break after every eighth.
+  for (int note = 0; text.size() < 5200; ++note) {
+    const std::string beat = std::to_string(note * 3);
+    text += ": " + beat + " 2 " + std::to_string(note % 12) + " la\r\n";
+    if (note % 8 == 7) text += "- " + std::to_string(note * 3 + 2) + "\r\n";
+  }
+  return text + "E\r\n";
 }
 
 }  // namespace

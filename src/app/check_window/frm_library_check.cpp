@@ -25,6 +25,7 @@
 #include "app/window_system/platform_services.h"
 #include "app/window_system/twips.h"
 #include "core/check/findings_csv.h"
+#include "core/check/format_upgrade.h"
 #include "core/check/indexed_check.h"
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
@@ -129,6 +130,8 @@ void frmLibraryCheck::createMenus() {
   m_mnuFindings->setObjectName(QStringLiteral("mnuFindings"));
   m_mnuFindings->addAction(QStringLiteral("Fix Selected"), this, &frmLibraryCheck::fixSelected)
       ->setObjectName(QStringLiteral("mnuFixSelected"));
+  m_mnuFindings->addAction(QStringLiteral("Upgrade to Format 1.0.0"), this, &frmLibraryCheck::upgradeSelected)
+      ->setObjectName(QStringLiteral("mnuUpgradeFormat"));
   QAction* again = m_mnuFindings->addAction(QStringLiteral("Check Again"), this, &frmLibraryCheck::checkAgainRequested);
   again->setObjectName(QStringLiteral("mnuCheckAgain"));
   again->setShortcut(Qt::Key_F5);
@@ -291,7 +294,10 @@ void frmLibraryCheck::fix(std::vector<SongToFix> songs) {
       FolderListings listings;
       for (const SongToFix& song : songs) {
         if (sink.cancelled() || *stop) break;
-        FixedSong fixed{song.song, fixSong(song.path, song.stamp, song.findings, now, song.chosen), {}};
+        FixedSong fixed{song.song,
+                        song.upgrade ? upgradeSong(song.path, song.stamp, now, song.chosen)
+                                     : fixSong(song.path, song.stamp, song.findings, now, song.chosen),
+                        {}};
         if (fixed.fix.fixed) {
           fixed.checked = checkSong(song.path, listings);
           names[song.song] = fixed.checked.name;

@@ -58,6 +58,9 @@ class frmLibraryCheck : public MdiChild {
   // Fixes the songs of the selected findings, after asking once and
   // showing each song whose encoding was guessed before it is converted.
   void fixSelected();
+  // Upgrades the songs of the selected findings to format 1.0.0, after
+  // asking once what will change.
+  void upgradeSelected();
   void exportFindings();
   // From the choice of the file until the findings are written (or not).
   bool isExporting() const { return m_export.isRunning(); }
@@ -89,6 +92,7 @@ class frmLibraryCheck : public MdiChild {
   void fix(std::vector<SongToFix> songs);
   void showFixed(std::vector<FixedSong>& batch);
   std::vector<SongToFix> selectedFixes() const;
+  std::vector<SongToFix> selectedUpgrades() const;
   void showKinds();
   void showStatus();
   void openCurrentSong();

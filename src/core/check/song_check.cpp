@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/base/runtime_error.h"
+#include "core/check/body_check.h"
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
 #include "core/song/song_header.h"
@@ -169,8 +170,9 @@ std::string encodingDetail(const SongEncoding& decided) {
   return name;
 }
 
-void checkEncoding(const std::string& bytes, const SongEncoding& decided, SongValues& values,
-                   std::vector<Finding>& findings) {
+// Checks how the song is encoded, then its body in its text.
+void checkEncodingAndBody(const std::string& bytes, const SongEncoding& decided, SongValues& values,
+                          std::vector<Finding>& findings) {
   const TextEncoding encoding = decided.encoding;
   if (!isUtf8(encoding)) {
     Finding legacy{Problem::EncodingLegacy, {}, encodingDetail(decided), {}};
@@ -190,10 +192,12 @@ void checkEncoding(const std::string& bytes, const SongEncoding& decided, SongVa
   if (const std::size_t undecodable = undecodableBytes(text); undecodable > 0) {
     findings.push_back({Problem::EncodingInvalid, {}, std::to_string(undecodable), {}});
   }
-  if (!isUtf8(encoding)) return;
-  if (const std::optional<std::string> line = doubleEncodedLine(text)) {
-    findings.push_back({Problem::EncodingDouble, {}, *line, {}});
+  if (isUtf8(encoding)) {
+    if (const std::optional<std::string> line = doubleEncodedLine(text)) {
+      findings.push_back({Problem::EncodingDouble, {}, *line, {}});
+    }
   }
+  checkBody(text, findings);
 }
 
 // A song opened through its folder's listing, which tells it is a file,
@@ -224,6 +228,12 @@ std::optional<Problem> problemWithId(std::string_view id) {
 bool Finding::fixable() const {
   switch (problem) {
     case Problem::MediaCase:
+    case Problem::NoteOrder:
+    case Problem::BreakInside:
+    case Problem::BreakLegacy:
+    case Problem::EndMissing:
+    case Problem::Relative:
+    case Problem::DuetMarkers:
       return !fixedValue.empty();
     case Problem::EncodingLegacy:
     case Problem::EncodingBom:
@@ -262,7 +272,7 @@ CheckedSong checkSong(const std::string& path, FolderListings& listings, const K
     song.name = nameOf(values);
     checkMedia(path, listings, song.media, song.findings);
     checkTags(values, song.findings);
-    checkEncoding(bytes, values.encoding(), values, song.findings);
+    checkEncodingAndBody(bytes, values.encoding(), values, song.findings);
   } catch (const RuntimeError& failure) {
     song.findings = {{Problem::Unreadable, {}, failure.description(), {}}};
     song.media.clear();

@@ -3,40 +3,28 @@
 #include <algorithm>
 
 #include "core/base/runtime_error.h"
+#include "core/check/body_fix.h"
 #include "core/files/file_system.h"
 #include "core/song/song_header.h"
+#include "core/song/song_lines.h"
 #include "core/song/song_text_file.h"
 #include "core/text/text_codec.h"
 
 namespace melvo {
 namespace {
 
-struct Line {
-  std::size_t start;
-  std::size_t length;  // without the line break
-  std::size_t next;    // where the next line starts
-};
-
-// The header's lines: from the top, while they begin with "#".
-std::vector<Line> headerLines(const std::string& text) {
-  std::vector<Line> lines;
-  for (std::size_t start = 0; start < text.size() && text[start] == '#';) {
-    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-    const std::size_t next = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : end < text.size() ? 1 : 0);
-    lines.push_back({start, end - start, next});
-    start = next;
-  }
+std::vector<TextLine> headerLines(const std::string& text) {
+  std::vector<TextLine> lines = textLines(text);
+  lines.resize(headerLineCount(text, lines));
   return lines;
 }
-
-std::string_view lineText(const std::string& text, const Line& line) { return {text.data() + line.start, line.length}; }
 
 // The value of the tag's first header line, blanks around it aside, becomes
 // value.
 void setTagValue(std::string& text, const std::string& tag, const std::string& value) {
-  const std::vector<Line> lines = headerLines(text);
+  const std::vector<TextLine> lines = headerLines(text);
   const auto line =
-      std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return isLineOfTag(lineText(text, l), tag); });
+      std::find_if(lines.begin(), lines.end(), [&](const TextLine& l) { return isLineOfTag(lineText(text, l), tag); });
   if (line == lines.end()) return;
   const std::string_view whole = lineText(text, *line);
   const std::size_t colon = tag.size();
@@ -47,7 +35,7 @@ void setTagValue(std::string& text, const std::string& tag, const std::string& v
 }
 
 void removeTagLines(std::string& text, const std::string& tag) {
-  const std::vector<Line> lines = headerLines(text);
+  const std::vector<TextLine> lines = headerLines(text);
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     if (isLineOfTag(lineText(text, *line), tag)) text.erase(line->start, line->next - line->start);
   }
@@ -59,14 +47,10 @@ bool has(const std::vector<Finding>& findings, Problem problem) {
 
 RuntimeError refusal(const std::string& why) { return RuntimeError(err::InvalidArgument, why); }
 
-// The text the song is to hold (UTF-8), or a RuntimeError saying why it
-// cannot be mended.
-struct Mended {
-  std::string text;
-  TextEncoding encoding;  // to store it in
-};
-
-Mended mendedText(const std::string& bytes, const std::vector<Finding>& findings, std::optional<TextEncoding> chosen) {
+// The text the song is to hold, or a RuntimeError saying why it cannot be
+// mended.
+SongRewrite mendedText(const std::string& bytes, const std::vector<Finding>& findings,
+                       std::optional<TextEncoding> chosen) {
   const SongEncoding decided = songEncodingOf(bytes);
   const bool toUtf8 = has(findings, Problem::EncodingLegacy) || has(findings, Problem::EncodingBom) ||
                       has(findings, Problem::EncodingTag) || has(findings, Problem::EncodingDouble);
@@ -83,6 +67,7 @@ Mended mendedText(const std::string& bytes, const std::vector<Finding>& findings
   for (const Finding& finding : findings) {
     if (finding.problem == Problem::MediaCase && finding.fixable()) setTagValue(text, finding.tag, finding.fixedValue);
   }
+  text = mendBody(std::move(text), findings);
   if (!toUtf8) return {std::move(text), decided.encoding};
   removeTagLines(text, "#ENCODING");
   if (has(findings, Problem::EncodingDouble)) text = encodeText(text, TextEncoding::Windows1252);
@@ -120,12 +105,18 @@ std::optional<TextEncoding> SongToFix::guessedEncoding() const {
 
 SongFix fixSong(const std::string& path, const FileStamp& stamp, const std::vector<Finding>& findings,
                 const std::tm& localTime, std::optional<TextEncoding> chosen) {
+  return rewriteSong(path, stamp, localTime,
+                     [&](const std::string& bytes) { return mendedText(bytes, findings, chosen); });
+}
+
+SongFix rewriteSong(const std::string& path, const FileStamp& stamp, const std::tm& localTime,
+                    const std::function<SongRewrite(const std::string& bytes)>& change) {
   try {
     TextStream stream = fileSystem().OpenTextFile(path);
     if (stream.Stamp() != stamp) return {false, "it changed on disk since it was checked; check it again"};
     const std::string bytes = stream.ReadAll(kMaxSongBytes);
     stream.Close();
-    const Mended mended = mendedText(bytes, findings, chosen);
+    const SongRewrite mended = change(bytes);
     const std::string fixed = encodeText(mended.text, mended.encoding);
     if (fixed == bytes) return {false, "nothing in it needed to change"};
     refuseBeyondLimits(fixed);

@@ -56,7 +56,8 @@ class SongIndex {
   // How long a copy that found the index damaged waits for another that
   // makes it anew.
   static constexpr std::chrono::milliseconds kLongestRebuildWait{10000};
-  static constexpr int kSchemaVersion = 4;
+  // 5: the kept checks hold the findings of the song body.
+  static constexpr int kSchemaVersion = 5;
 
   // Opens the index at path, creating it and its folder when missing. A
   // file that is no index of this schema (empty, damaged, written by a newer

@@ -66,7 +66,7 @@ class LibraryCheckTest : public test::WindowTest {
     song("lyrics/lyrics.txt", "#TITLE:Lyrics\r\n#ARTIST:Band\r\n" + kFine, {"a.mp3"}, kLatin1);
     song("bom/bom.txt", "\xEF\xBB\xBF#TITLE:Bom\r\n#ARTIST:Band\r\n#ENCODING:UTF8\r\n" + kFine);
     song("double/double.txt", "#TITLE:Caf\xC3\x83\xC2\xA9\r\n#ARTIST:Band\r\n" + kFine);
-    song("mixed/mixed.txt", "#TITLE:Mix\xC3\xA9\r\n#ARTIST:Band\r\n" + kFine, {"a.mp3"}, "\r\n: 0 1 2 caf\xE9");
+    song("mixed/mixed.txt", "#TITLE:Mix\xC3\xA9\r\n#ARTIST:Band\r\n" + kFine, {"a.mp3"}, "\r\n: 0 1 2 caf\xE9\r\nE");
     song("dup1/one.txt", "#TITLE:Same  Song\r\n#ARTIST:The Band\r\n" + kFine);
     song("dup2/two.txt", "#artist:the band\r\n#TITLE:s\xC3\xA4me song\r\n" + kFine);
     song("tagless/tagless.txt", "#TITLE:\r\n#ARTISTS:x\r\n#AUDIOURL:https://x/y.mp3", {});
@@ -88,7 +88,7 @@ class LibraryCheckTest : public test::WindowTest {
   // A song with the given header, a body and its media files (a.mp3 unless
   // others are named).
   void song(const std::string& relative, const std::string& header, const std::vector<std::string>& media = {"a.mp3"},
-            const std::string& body = "\r\n: 0 1 2 la\r\n") {
+            const std::string& body = "\r\n: 0 1 2 la\r\nE\r\n") {
     dir.write("songs/" + relative, header + body);
     const std::string folder = std::filesystem::path(relative).parent_path().native();
     for (const std::string& file : media) dir.write("songs/" + folder + "/" + file, "");
@@ -184,11 +184,38 @@ TEST_F(LibraryCheckTest, EveryKindOfProblemIsFoundInTheShownSongsWithTagsByTheir
       << "the longest sentence is not cut";
 }
 
+TEST_F(LibraryCheckTest, BodyFindingsAreFixedAndSongsUpgradedFromTheWindow) {
+  song("body/body.txt", "#TITLE:Body\r\n#ARTIST:Band\r\n#RELATIVE:yes\r\n" + kFine, {"a.mp3"},
+       "\r\n: 0 2 0 a\r\n- 3 4\r\n: 0 2 0 b\r\n");
+  list().setSongFolder(dir.at("songs/"));
+  waitForWork();
+  frmLibraryCheck& check = checkWithCtrlK();
+  const Seen found = seen(check);
+  EXPECT_TRUE(found.contains({"body.txt", "relative", "#RELATIVE", "line 3: beats counted from each line break"}));
+  EXPECT_TRUE(found.contains({"body.txt", "end-missing", "", "line 9: no E after the last note"}));
+  fixFindingsOf(check, "relative");
+  answer("fixSongsQuestion", QMessageBox::Yes);
+  ASSERT_TRUE(waitUntil([&] { return !check.isFixing(); }));
+  const std::string absolute = "#TITLE:Body\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 2 0 a\r\n- 3\r\n: 4 2 0 b\r\n";
+  EXPECT_EQ(readFile(dir.at("songs/body/body.txt")), absolute);
+
+  fixFindingsOf(check, "end-missing", {"body.txt"});
+  answer("fixSongsQuestion", QMessageBox::No);
+  check.findChild<QAction*>("mnuUpgradeFormat")->trigger();
+  ASSERT_NE(messageBox("upgradeSongsQuestion"), nullptr);
+  EXPECT_TRUE(messageBox("upgradeSongsQuestion")->text().contains("#VERSION:1.0.0 as the first line"));
+  answer("upgradeSongsQuestion", QMessageBox::Yes);
+  ASSERT_TRUE(waitUntil([&] { return !check.isFixing(); }));
+  EXPECT_EQ(readFile(dir.at("songs/body/body.txt")),
+            "#VERSION:1.0.0\r\n" + absolute.substr(0, absolute.find("\r\n\r\n") + 2) + "#AUDIO:a.mp3\r\n\r\n" +
+                absolute.substr(absolute.find("\r\n\r\n") + 4));
+}
+
 TEST_F(LibraryCheckTest, FixSelectedMendsOnlyWhatItIsAboutAndTheWindowThenShowsWhatCheckAgainShows) {
   song("refused/refused.txt", "\xEF\xBB\xBF#TITLE:Refused\r\n#ARTIST:Band\r\n" + kFine + "caf\xE9");
   song("changed/changed.txt", "#TITLE:Changed\r\n#ARTIST:Band\r\n#ENCODING:cp1252\r\n" + kFine);
   song("two/two.txt", "#TITLE:Two\r\n#ARTIST:Band\r\n#ENCODING:cp1252\r\n#encoding:koi8-r\r\n" + kFine, {"a.mp3"},
-       "\r\n: 0 1 2 caf\xE9\r\n");
+       "\r\n: 0 1 2 caf\xE9\r\nE\r\n");
   song("cafe/cafe.txt", "#TITLE:Caf\xC3\xA9\r\n#ARTIST:Band\r\n" + kFine);
   list().setSongFolder(dir.at("songs/"));
   waitForWork();
@@ -227,21 +254,23 @@ TEST_F(LibraryCheckTest, FixSelectedMendsOnlyWhatItIsAboutAndTheWindowThenShowsW
   preview->findChild<QPushButton*>("btnSkip")->click();
   ASSERT_TRUE(waitUntil([&] { return !check.isFixing(); }));
 
-  EXPECT_EQ(readFile(dir.at("songs/case/case.txt")),
-            "#TITLE:Case\r\n#ARTIST:Band\r\n#BPM:100\r\n#MP3: song.mp3 \r\n#COVER:Art\\cover.JPG\r\n: 0 1 2 la\r\n");
+  EXPECT_EQ(
+      readFile(dir.at("songs/case/case.txt")),
+      "#TITLE:Case\r\n#ARTIST:Band\r\n#BPM:100\r\n#MP3: song.mp3 \r\n#COVER:Art\\cover.JPG\r\n: 0 1 2 la\r\nE\r\n");
   EXPECT_EQ(
       readFile(dir.at("songs/names/names.txt")),
       "#TITLE:Names\r\n#ARTIST:Band\r\n" + kFine +
           "#VIDEOGAP:123.0\r\n#VIDEOURL:v.mp4\r\n#AUDIOAUTHOR:Ernst Anschutz, Hans Case\r\n#INSTRUMENTALAUDIO:i.mp3\r\n"
-          "#cover:cover.jpg\r\n: 0 1 2 la\r\n");
-  EXPECT_EQ(readFile(dir.at("songs/bom/bom.txt")), "#TITLE:Bom\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 1 2 la\r\n");
+          "#cover:cover.jpg\r\n: 0 1 2 la\r\nE\r\n");
+  EXPECT_EQ(readFile(dir.at("songs/bom/bom.txt")),
+            "#TITLE:Bom\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 1 2 la\r\nE\r\n");
   EXPECT_EQ(readFile(dir.at("songs/double/double.txt")),
-            "#TITLE:Caf\u00E9\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 1 2 la\r\n");
+            "#TITLE:Caf\u00E9\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 1 2 la\r\nE\r\n");
   EXPECT_EQ(readFile(dir.at("songs/two/two.txt")),
-            "#TITLE:Two\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 1 2 caf\u00E9\r\n")
+            "#TITLE:Two\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 1 2 caf\u00E9\r\nE\r\n")
       << "every #ENCODING line goes; the first names the encoding";
   EXPECT_EQ(readFile(dir.at("songs/double/double.txt.20261207140509")),
-            "#TITLE:Caf\xC3\x83\xC2\xA9\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 1 2 la\r\n");
+            "#TITLE:Caf\xC3\x83\xC2\xA9\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 1 2 la\r\nE\r\n");
   EXPECT_EQ(readFile(dir.at("songs/mixed/mixed.txt")), untouched);
   for (const char* guessed : {"latin/latin.txt", "koi/koi.txt", "lyrics/lyrics.txt"}) {
     EXPECT_FALSE(std::filesystem::exists(dir.at("songs/" + std::string(guessed) + ".20261207140509"))) << "skipped";

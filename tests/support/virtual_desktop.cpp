@@ -15,35 +15,13 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "support/process_environment.h"
 
 namespace melvo::test {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// The environment of this process with entries ("NAME=value") put in or
-// replaced.
-std::vector<std::string> environmentWith(const std::vector<std::string>& entries) {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view current(*entry);
-    const std::string_view name = current.substr(0, current.find('='));
-    bool replaced = false;
-    for (const std::string& wanted : entries) replaced = replaced || wanted.starts_with(std::string(name) + "=");
-    if (!replaced) result.emplace_back(current);
-  }
-  result.insert(result.end(), entries.begin(), entries.end());
-  return result;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 // Starts a command; the child's standard output goes to outputFd when one
 // is given, to /dev/null otherwise, and keepFd stays open in it.

@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 
+#include "app/command_line/command_line.h"
 #include "app/frame/desktop_services.h"
 #include "app/frame/frm_main.h"
 #include "app/window_system/background_job.h"
@@ -39,6 +42,10 @@ int run(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A command runs without a window, and without a display.
+  if (const std::optional<int> status = melvo::RunCommandLine({argv + 1, argv + argc}, std::cout, std::cerr)) {
+    return *status;
+  }
   const int status = run(argc, argv);
   // Work cancelled at the exit stops at its next file, at once. A thread
   // blocked in a file system that stopped answering never may: the program

@@ -1,6 +1,7 @@
 #include "core/check/findings_csv.h"
 
 #include "core/export/csv_text.h"
+#include "core/export/song_list_tables.h"
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"
 
@@ -30,13 +31,26 @@ std::string FindingRow::wholeDetail() const {
   return paths;
 }
 
+namespace {
+
+std::vector<std::string> fieldsOf(const FindingRow& row) {
+  return {std::string(problemId(row.finding.problem)), row.finding.tag, row.wholeDetail(),
+          displayText(fileNameOf(row.path)), displayText(parentFolderOf(row.path))};
+}
+
+}  // namespace
+
+std::string findingsJson(const std::vector<const FindingRow*>& rows) {
+  std::vector<std::vector<std::string>> records;
+  for (const FindingRow* row : rows) records.push_back(fieldsOf(*row));
+  return BuildSongListJson({"check", "tag", "detail", "file", "folder"}, records);
+}
+
 std::string findingsCsv(const std::vector<const FindingRow*>& rows) {
   std::string csv = csvRecord({"Check", "Tag", "Detail", "File", "Folder"});
   for (const FindingRow* row : rows) {
-    const std::string detail = row->wholeDetail();
-    const std::string file = displayText(fileNameOf(row->path));
-    const std::string folder = displayText(parentFolderOf(row->path));
-    csv += csvRecord({problemId(row->finding.problem), row->finding.tag, detail, file, folder});
+    const std::vector<std::string> fields = fieldsOf(*row);
+    csv += csvRecord({fields.begin(), fields.end()});
   }
   return csv;
 }

@@ -27,4 +27,8 @@ struct FindingRow {
 // the header Check,Tag,Detail,File,Folder, then one record per row.
 std::string findingsCsv(const std::vector<const FindingRow*>& rows);
 
+// The same findings as JSON: an array with an object per row holding check,
+// tag, detail, file and folder.
+std::string findingsJson(const std::vector<const FindingRow*>& rows);
+
 }  // namespace melvo

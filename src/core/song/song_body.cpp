@@ -23,8 +23,11 @@ std::optional<BeatNumber> readNumber(std::string_view line, std::size_t& at, std
   if (at < line.size() && line[at] == '-') ++at;
   const std::size_t digits = at;
   long long value = 0;
-  while (at < line.size() && line[at] >= '0' && line[at] <= '9') value = value * 10 + (line[at++] - '0');
-  if (at == digits || at - digits > kMaxDigits) return std::nullopt;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
+    if (at - digits == kMaxDigits) return std::nullopt;
+    value = value * 10 + (line[at++] - '0');
+  }
+  if (at == digits) return std::nullopt;
   return BeatNumber{lineStart + begin, at - begin, line[begin] == '-' ? -value : value};
 }
 

@@ -125,11 +125,11 @@ void FindingsModel::replaceSong(const CheckedSong& checked, std::size_t song) {
   endResetModel();
 }
 
-void FindingsModel::tellNotFixed(std::size_t song, const std::string& reason) {
+void FindingsModel::tellNotFixed(std::size_t song, const std::string& reason, bool everyRow) {
   auto first = std::lower_bound(m_rows.begin(), m_rows.end(), song,
                                 [](const FindingRow& row, std::size_t s) { return row.song < s; });
   for (; first != m_rows.end() && first->song == song; ++first) {
-    if (first->finding.fixable()) first->notFixedBecause = reason;
+    if (everyRow || first->finding.fixable()) first->notFixedBecause = reason;
   }
   if (rowCount() > 0) emit dataChanged(index(0, Detail), index(rowCount() - 1, Detail), {Qt::DisplayRole});
 }

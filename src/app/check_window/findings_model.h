@@ -33,8 +33,8 @@ class FindingsModel : public QAbstractTableModel {
   void setDuplicates(Duplicates duplicates);
   // A song checked again: its findings but its duplicates, and its name.
   void replaceSong(const CheckedSong& checked, std::size_t song);
-  // The song's fixable findings tell why a fix left them.
-  void tellNotFixed(std::size_t song, const std::string& reason);
+  // The song's fixable findings (or all of them) tell why a fix left them.
+  void tellNotFixed(std::size_t song, const std::string& reason, bool everyRow);
 
   // Shows one kind of problem, or all of them.
   void showOnly(std::optional<Problem> problem);

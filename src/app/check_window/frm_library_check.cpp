@@ -297,7 +297,8 @@ void frmLibraryCheck::fix(std::vector<SongToFix> songs) {
         FixedSong fixed{song.song,
                         song.upgrade ? upgradeSong(song.path, song.stamp, now, song.chosen)
                                      : fixSong(song.path, song.stamp, song.findings, now, song.chosen),
-                        {}};
+                        {},
+                        song.upgrade};
         if (fixed.fix.fixed) {
           fixed.checked = checkSong(song.path, listings);
           names[song.song] = fixed.checked.name;
@@ -316,7 +317,11 @@ void frmLibraryCheck::showFixed(std::vector<FixedSong>& batch) {
   for (FixedSong& song : batch) {
     if (!song.fix.fixed) {
       ++m_notFixed;
-      m_model->tellNotFixed(song.song, song.fix.reason);
+      if (song.upgrade) {
+        m_model->tellNotFixed(song.song, "not upgraded, as " + song.fix.reason, true);
+      } else {
+        m_model->tellNotFixed(song.song, song.fix.reason, false);
+      }
       continue;
     }
     ++m_fixed;

@@ -30,6 +30,7 @@ struct FixedSong {
   std::size_t song = 0;
   SongFix fix;
   CheckedSong checked;
+  bool upgrade = false;  // to format 1.0.0, not a fix
 };
 
 // The Library Check window: what is wrong with every song the list shows,

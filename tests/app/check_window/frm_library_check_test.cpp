@@ -187,6 +187,7 @@ TEST_F(LibraryCheckTest, EveryKindOfProblemIsFoundInTheShownSongsWithTagsByTheir
 TEST_F(LibraryCheckTest, BodyFindingsAreFixedAndSongsUpgradedFromTheWindow) {
   song("body/body.txt", "#TITLE:Body\r\n#ARTIST:Band\r\n#RELATIVE:yes\r\n" + kFine, {"a.mp3"},
        "\r\n: 0 2 0 a\r\n- 3 4\r\n: 0 2 0 b\r\n");
+  song("newer/newer.txt", "#VERSION:2.0.0\r\n#TITLE:Newer\r\n#ARTIST:Band\r\n" + kFine);
   list().setSongFolder(dir.at("songs/"));
   waitForWork();
   frmLibraryCheck& check = checkWithCtrlK();
@@ -199,8 +200,16 @@ TEST_F(LibraryCheckTest, BodyFindingsAreFixedAndSongsUpgradedFromTheWindow) {
   const std::string absolute = "#TITLE:Body\r\n#ARTIST:Band\r\n" + kFine + "\r\n: 0 2 0 a\r\n- 3\r\n: 4 2 0 b\r\n";
   EXPECT_EQ(readFile(dir.at("songs/body/body.txt")), absolute);
 
-  fixFindingsOf(check, "end-missing", {"body.txt"});
-  answer("fixSongsQuestion", QMessageBox::No);
+  auto* table = check.findChild<QTreeView*>("lvwFindings");
+  table->clearSelection();
+  for (int row = 0; row < table->model()->rowCount(); ++row) {
+    if (!check.findings().rowAt(row).path.ends_with("/body.txt") &&
+        !check.findings().rowAt(row).path.ends_with("/newer.txt")) {
+      continue;
+    }
+    table->selectionModel()->select(table->model()->index(row, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
   check.findChild<QAction*>("mnuUpgradeFormat")->trigger();
   ASSERT_NE(messageBox("upgradeSongsQuestion"), nullptr);
   EXPECT_TRUE(messageBox("upgradeSongsQuestion")->text().contains("#VERSION:1.0.0 as the first line"));
@@ -209,6 +218,9 @@ TEST_F(LibraryCheckTest, BodyFindingsAreFixedAndSongsUpgradedFromTheWindow) {
   EXPECT_EQ(readFile(dir.at("songs/body/body.txt")),
             "#VERSION:1.0.0\r\n" + absolute.substr(0, absolute.find("\r\n\r\n") + 2) + "#AUDIO:a.mp3\r\n\r\n" +
                 absolute.substr(absolute.find("\r\n\r\n") + 4));
+  EXPECT_TRUE(seen(check).contains({"newer.txt", "version", "#VERSION",
+                                    "line 1: 2.0.0 is newer than the format 1 this program knows (not fixed: not "
+                                    "upgraded, as it names format 2.0.0, newer than 1.0.0)"}));
 }
 
 TEST_F(LibraryCheckTest, FixSelectedMendsOnlyWhatItIsAboutAndTheWindowThenShowsWhatCheckAgainShows) {

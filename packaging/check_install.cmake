@@ -1,7 +1,8 @@
 # Installs the build into a fresh prefix and checks that the pieces fit:
-# the program finds its help page, the desktop entry names the installed
-# program and icon, and the installed program starts and keeps running.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DDATADIR=share -P check_install.cmake
+# every file a desktop needs is in its place under the prefix, the desktop
+# entry names the installed program and icon, and the installed program
+# starts, keeps running and finds its help page.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DBINDIR=bin -DDATADIR=share -P check_install.cmake
 
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -10,15 +11,17 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-# The program opens <the folder of its executable>/help/melvoshelp.html.
-if(NOT EXISTS ${PREFIX}/${BINDIR}/help/melvoshelp.html)
-  message(SEND_ERROR "the help page is not beside the installed program")
-endif()
+set(data ${PREFIX}/${DATADIR})
+foreach(file applications/${APP_ID}.desktop metainfo/${APP_ID}.metainfo.xml icons/hicolor/scalable/apps/${APP_ID}.svg
+             icons/hicolor/48x48/apps/${APP_ID}.png icons/hicolor/64x64/apps/${APP_ID}.png
+             icons/hicolor/128x128/apps/${APP_ID}.png icons/hicolor/256x256/apps/${APP_ID}.png
+             melvo-studio/help/melvoshelp.html)
+  if(NOT EXISTS ${data}/${file})
+    message(SEND_ERROR "${DATADIR}/${file} is not installed")
+  endif()
+endforeach()
 
-set(entry ${PREFIX}/${DATADIR}/applications/melvo-studio.desktop)
-if(NOT EXISTS ${entry})
-  message(FATAL_ERROR "no desktop entry at ${entry}")
-endif()
+set(entry ${data}/applications/${APP_ID}.desktop)
 file(STRINGS ${entry} exec REGEX "^Exec=")
 file(STRINGS ${entry} icon REGEX "^Icon=")
 string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" program "${exec}")
@@ -27,8 +30,15 @@ set(program ${PREFIX}/${BINDIR}/${program})
 if(NOT EXISTS ${program} OR IS_DIRECTORY ${program})
   message(FATAL_ERROR "the desktop entry starts \"${exec}\", which is not installed in ${BINDIR}")
 endif()
-if(NOT EXISTS ${PREFIX}/${DATADIR}/icons/hicolor/256x256/apps/${icon}.png)
-  message(SEND_ERROR "the desktop entry's icon \"${icon}\" is not installed")
+if(NOT icon STREQUAL APP_ID)
+  message(SEND_ERROR "the desktop entry's icon \"${icon}\" is not the program's id")
+endif()
+
+# The program names the help page it opens at the end of --help.
+execute_process(COMMAND ${program} --help OUTPUT_VARIABLE usage RESULT_VARIABLE result)
+string(REGEX MATCH "The help page, ([^\n]*), tells it all" found "${usage}")
+if(NOT result EQUAL 0 OR NOT EXISTS "${CMAKE_MATCH_1}")
+  message(SEND_ERROR "the installed program does not find its help page: ${usage}")
 endif()
 
 # A program that starts has no reason to end by itself: it must still be

@@ -1,12 +1,17 @@
 // Draws the program's icons as PNG files: the window icon and the three
-// toolbar images, each at 32 x 32 pixels (and the window icon at 256 x 256
-// for desktop menus). Run it with the target folder as argument:
+// toolbar images, each at 32 x 32 pixels (and the window icon at 256 x 256).
+// Run it with the target folder as argument:
 //   QT_QPA_PLATFORM=offscreen build/bin/melvo-draw-icons src/app/frame/icons
+// With --desktop FOLDER ID it draws the window icon for desktops, as the
+// build does: FOLDER/scalable/ID.svg and FOLDER/<n>/ID.png for n = 48, 64,
+// 128 and 256.
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 #include <functional>
 
 namespace {
@@ -99,10 +104,35 @@ bool save(const QString& folder, const QString& name, int size, const std::funct
   return image.save(folder + QLatin1Char('/') + name);
 }
 
+bool saveScalable(const QString& path, const std::function<void(QPainter&)>& draw) {
+  QSvgGenerator svg;
+  svg.setFileName(path);
+  svg.setSize(QSize(32, 32));
+  svg.setViewBox(QRect(0, 0, 32, 32));
+  svg.setTitle(QStringLiteral("Melvo Studio"));
+  QPainter painter(&svg);
+  painter.setRenderHint(QPainter::Antialiasing);
+  draw(painter);
+  return painter.end();
+}
+
+bool saveDesktopIcons(const QString& folder, const QString& id) {
+  bool saved = QDir().mkpath(folder + QStringLiteral("/scalable")) &&
+               saveScalable(folder + QStringLiteral("/scalable/") + id + QStringLiteral(".svg"), drawMicrophone);
+  for (const int size : {48, 64, 128, 256}) {
+    const QString sized = folder + QLatin1Char('/') + QString::number(size);
+    saved = saved && QDir().mkpath(sized) && save(sized, id + QStringLiteral(".png"), size, drawMicrophone);
+  }
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
+  if (argc == 4 && QLatin1String(argv[1]) == QLatin1String("--desktop")) {
+    return saveDesktopIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+  }
   if (argc != 2) return 2;
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const bool saved = save(folder, QStringLiteral("melvo.png"), 32, drawMicrophone) &&

@@ -1,6 +1,7 @@
 #include "app/command_line/command_line.h"
 
 #include "app/command_line/check_command.h"
+#include "app/command_line/help_page.h"
 
 namespace melvo {
 namespace {
@@ -86,7 +87,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& arguments, std
   if (arguments.empty()) return std::nullopt;
   const std::string& first = arguments.front();
   if (first == "--help" || first == "-h") {
-    out << kUsage;
+    out << kUsage << "\nThe help page, " << helpPagePath() << ", tells it all.\n";
     return kNoFindings;
   }
   if (first == "--version") {

@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -13,6 +13,7 @@
 
 #include "app/bpm_window/frm_bpm_calc.h"
 #include "app/check_window/frm_library_check.h"
+#include "app/command_line/help_page.h"
 #include "app/frame/frame_placement.h"
 #include "app/frame/scan_status_bar.h"
 #include "app/frame/window_menu.h"
@@ -330,7 +331,7 @@ void frmMain::showMenus(const QList<QAction*>& menus) {
 }
 
 void frmMain::ShowHelp() {
-  const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/help/melvoshelp.html");
+  const QString page = QFile::decodeName(QByteArray::fromStdString(helpPagePath()));
   if (m_services.openUrl && m_services.openUrl(QUrl::fromLocalFile(page))) {
     statusBar()->showMessage(tr("Opening the help page %1").arg(page), kMessageMs);
     return;

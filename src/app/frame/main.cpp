@@ -31,7 +31,7 @@ melvo::SettingsStore settingsFor(const std::string& programFolder) {
 int run(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Melvo Studio"));
-  QApplication::setDesktopFileName(QStringLiteral("melvo-studio"));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.melvostudio.MelvoStudio"));
   const std::string programFolder = QFile::encodeName(QApplication::applicationDirPath()).toStdString();
   auto* frame = new melvo::frmMain(melvo::desktopServices(), settingsFor(programFolder));
   frame->setAttribute(Qt::WA_DeleteOnClose);

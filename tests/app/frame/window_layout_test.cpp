@@ -30,16 +30,14 @@ TEST_F(WindowLayoutTest, ChildrenAreBroughtInsideTheFrameWhenShownAndWhenItShrin
   frmMain& frame = start();
   frame.bpmCalc()->showInFront();
   frame.libraryCheck()->showInFront();
-  for (const MdiChild* child : {static_cast<MdiChild*>(&list()), static_cast<MdiChild*>(frame.bpmCalc()),
-                                static_cast<MdiChild*>(frame.libraryCheck())}) {
-    EXPECT_TRUE(liesInside(*child)) << child->windowTitle().toStdString();
+  for (const bool shrunk : {false, true}) {
+    if (shrunk) frame.resize(frame.width() / 2, frame.height() / 2);
+    QApplication::processEvents();
+    for (const QWidget* child : {static_cast<QWidget*>(&list()), static_cast<QWidget*>(frame.bpmCalc()),
+                                 static_cast<QWidget*>(frame.libraryCheck())}) {
+      EXPECT_TRUE(liesInside(*child)) << child->windowTitle().toStdString() << (shrunk ? ", frame shrunk" : "");
+    }
   }
-
-  frame.resize(frame.width() / 2, frame.height() / 2);
-  QApplication::processEvents();
-  EXPECT_TRUE(liesInside(list()));
-  EXPECT_TRUE(liesInside(*frame.bpmCalc()));
-  EXPECT_TRUE(liesInside(*frame.libraryCheck()));
   EXPECT_LE(list().mapTo(&frame, QPoint(0, list().height())).y(), frame.statusBar()->y())
       << "the song list ends above the status bar";
 }

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "core/check/song_check.h"
-#include "core/files/file_system.h"
-#include "support/temp_folder.h"
 
 namespace melvo {
 namespace {
@@ -91,19 +89,6 @@ TEST(BodyCheckTest, AVoiceTwoOctavesOff) {
             Told{"pitch-octave: line 4: P1's pitches lie from 24 to 30, two octaves off middle C (0)"});
   EXPECT_EQ(bodyFindings("#T:x\n: 0 2 -30 a\n: 2 2 -24 b\nE\n"),
             Told{"pitch-octave: line 2: the pitches lie from -30 to -24, two octaves off middle C (0)"});
-}
-
-TEST(BodyCheckTest, TheBodyIsReadInTheSongsOneEncoding) {
-  test::TempFolder dir;
-  // UTF-16: every character two bytes, so only a decoded body shows its notes.
-  std::string utf16 = "\xFF\xFE";
-  for (const char c : std::string("#TITLE:T\r\n: 4 2 0 a\r\n: 0 2 0 b\r\nE\r\n")) utf16 += std::string{c, '\0'};
-  const std::string path = dir.write("utf16.txt", utf16);
-  FolderListings listings;
-  std::vector<std::string> ids;
-  for (const Finding& f : checkSong(path, listings).findings) ids.emplace_back(problemId(f.problem));
-  EXPECT_NE(std::find(ids.begin(), ids.end(), "note-order"), ids.end());
-  EXPECT_EQ(std::find(ids.begin(), ids.end(), "body-line"), ids.end());
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST(BodyFixTest, OnlyTheChosenFindingsAreMendedAndNothingThatWouldPlayOtherwise
   EXPECT_TRUE(fixableFindings("#RELATIVE:yes\n: 0 2 0 a\n- 3 4\n- 1 1\n: 0 2 0 b\nE\n").size() == 1);
 }
 
-// Songs with every fixable fault, in three encodings, fixed as the library
-// check fixes them and read back: the same notes at the same times with
+// Songs with every fixable fault, in three encodings (UTF-16 shows that the
+// body is read decoded), fixed as the library check fixes them and read back: the same notes at the same times with
 // the same words, and nothing left to fix.
 TEST(BodyFixTest, EveryFixedSongPlaysTheSameWhenReadBack) {
   const std::string body =

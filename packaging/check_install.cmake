@@ -15,7 +15,7 @@ set(data ${PREFIX}/${DATADIR})
 foreach(file applications/${APP_ID}.desktop metainfo/${APP_ID}.metainfo.xml icons/hicolor/scalable/apps/${APP_ID}.svg
              icons/hicolor/48x48/apps/${APP_ID}.png icons/hicolor/64x64/apps/${APP_ID}.png
              icons/hicolor/128x128/apps/${APP_ID}.png icons/hicolor/256x256/apps/${APP_ID}.png
-             melvo-studio/help/melvoshelp.html)
+             melvo-studio/help/melvoshelp.html melvo-studio/help/melvoshelp_de.html)
   if(NOT EXISTS ${data}/${file})
     message(SEND_ERROR "${DATADIR}/${file} is not installed")
   endif()

@@ -14,7 +14,8 @@ endif()
 execute_process(COMMAND dpkg-deb --contents ${packages} OUTPUT_VARIABLE contents)
 foreach(file bin/melvo-studio share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
              share/icons/hicolor/scalable/apps/${APP_ID}.svg share/icons/hicolor/256x256/apps/${APP_ID}.png
-             share/icons/hicolor/48x48/apps/${APP_ID}.png share/melvo-studio/help/melvoshelp.html)
+             share/icons/hicolor/48x48/apps/${APP_ID}.png share/melvo-studio/help/melvoshelp.html
+             share/melvo-studio/help/melvoshelp_de.html)
   if(NOT contents MATCHES " \\./usr/${file}\n")
     message(SEND_ERROR "the package does not hold /usr/${file}")
   endif()

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <chrono>
 
 #include "app/window_system/twips.h"
@@ -20,10 +21,10 @@ double steadySeconds() {
 
 constexpr float kTextWidth = 1720;  // from the labels' left edge to the window's inner edge
 
-QLabel* makeLabel(QWidget& parent, const char* name, const char* text, const char* accessibleName) {
-  auto* label = new QLabel(QString::fromLatin1(text), &parent);
+QLabel* makeLabel(QWidget& parent, const char* name, const QString& text, const QString& accessibleName) {
+  auto* label = new QLabel(text, &parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setAccessibleName(QString::fromLatin1(accessibleName));
+  label->setAccessibleName(accessibleName);
   return label;
 }
 
@@ -31,7 +32,7 @@ QLabel* makeLabel(QWidget& parent, const char* name, const char* text, const cha
 
 frmBPMCalc::frmBPMCalc(ChildHost& host) : MdiChild(host), clock(steadySeconds) {
   setObjectName(QStringLiteral("frmBPMCalc"));
-  setWindowTitle(QStringLiteral("BPM Calculator"));
+  setWindowTitle(tr("BPM Calculator"));
   createControls();
 }
 
@@ -41,26 +42,29 @@ void frmBPMCalc::createControls() {
   m_rtf1->setObjectName(QStringLiteral("rtf1"));
   m_rtf1->setReadOnly(true);
   m_rtf1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  m_rtf1->setAccessibleName(QStringLiteral("Tempo of each tap and the running mean"));
-  m_label2 = makeLabel(*client, "Label2", "    BPM   :  Av.BPM", "Columns: tempo and mean tempo");
+  m_rtf1->setAccessibleName(tr("Tempo of each tap and the running mean"));
+  m_label2 = makeLabel(*client, "Label2", tr("    BPM   :  Av.BPM"), tr("Columns: tempo and mean tempo"));
   m_label2->setAutoFillBackground(true);
   QPalette white = m_label2->palette();
   white.setColor(QPalette::Window, Qt::white);
   m_label2->setPalette(white);
-  m_label1 = makeLabel(*client, "Label1", "Tap ENTER to calculate BPM. Hit ESC to clear the window.", "Instructions");
+  m_label1 =
+      makeLabel(*client, "Label1", tr("Tap ENTER to calculate BPM. Hit ESC to clear the window."), tr("Instructions"));
   m_label1->setWordWrap(true);
   m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_labelMean = makeLabel(*client, "labelMean", "Mean: ", "Mean tempo");
-  m_labelBeat = makeLabel(*client, "labelBeat", "", "Beat");
+  m_labelMean = makeLabel(*client, "labelMean", tr("Mean: %1").arg(QString()), tr("Mean tempo"));
+  m_labelBeat = makeLabel(*client, "labelBeat", QString(), tr("Beat"));
 
   setGeometryTwips(*m_label2, 0, 0, 1815, kLabel2Height);
   setGeometryTwips(*m_rtf1, 0, 240, 1815, 2895);
   // Placed as designed, but as wide as the window allows and the
   // instructions as high as the room above the mean: the screen font is
   // wider than the one the design was measured in, and "window." or the
-  // mean's last digit would be cut off.
-  setGeometryTwips(*m_label1, 2040, 120, kTextWidth, 1050);
-  setGeometryTwips(*m_labelMean, 2040, 1200, kTextWidth, 255);
+  // mean's last digit would be cut off. Translated instructions that need
+  // more lines move the mean down, into the room above the beat.
+  const float moreLines = std::max(0.0f, toTwips(m_label1->heightForWidth(toPixels(kTextWidth))) - 1050);
+  setGeometryTwips(*m_label1, 2040, 120, kTextWidth, 1050 + moreLines);
+  setGeometryTwips(*m_labelMean, 2040, 1200 + moreLines, kTextWidth, 255);
   setGeometryTwips(*m_labelBeat, 2040, 2760, 1095, 255);
   setWidget(client);
   // Enter and Esc belong to the window whichever of its controls has the
@@ -122,14 +126,14 @@ bool frmBPMCalc::handleKey(QEvent* event) {
 }
 
 void frmBPMCalc::tap() {
-  m_labelBeat->setText(QStringLiteral("BEAT"));
+  m_labelBeat->setText(tr("BEAT"));
   const auto result = modBPM::RegisterTap(clock(), QLocale().decimalPoint().toStdString());
   m_rtf1->moveCursor(QTextCursor::End);
   if (!result) return;
   QString line = QString::fromStdString(result->line);
   line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   m_rtf1->insertPlainText(line);
-  m_labelMean->setText(QString::fromStdString(result->meanLabel));
+  m_labelMean->setText(tr("Mean: %1").arg(QString::fromStdString(result->meanText)));
 }
 
 void frmBPMCalc::clearTaps() {

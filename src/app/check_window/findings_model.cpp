@@ -1,14 +1,18 @@
 #include "app/check_window/findings_model.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
+#include "app/window_system/core_text.h"
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"
 
 namespace melvo {
 namespace {
 
-constexpr const char* kCaptions[] = {"Song", "Folder", "Problem", "Detail"};
+constexpr const char* kCaptions[] = {
+    QT_TRANSLATE_NOOP("melvo::FindingsModel", "Song"), QT_TRANSLATE_NOOP("melvo::FindingsModel", "Folder"),
+    QT_TRANSLATE_NOOP("melvo::FindingsModel", "Problem"), QT_TRANSLATE_NOOP("melvo::FindingsModel", "Detail")};
 
 QString shown(const std::string& bytes) { return QString::fromStdString(displayText(bytes)); }
 
@@ -38,7 +42,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
     case Folder:
       return shown(parentFolderOf(row.path));
     case ProblemColumn:
-      return QString::fromUtf8(problemSentence(row.finding.problem));
+      return coreText(kProblemTextContext, problemSentence(row.finding.problem));
     default:
       if (tip && isDuplicate(row)) {
         std::string paths;
@@ -51,7 +55,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
 
 QVariant FindingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > Detail) return {};
-  return QString::fromLatin1(kCaptions[section]);
+  return QCoreApplication::translate("melvo::FindingsModel", kCaptions[section]);
 }
 
 void FindingsModel::clear() {

@@ -20,6 +20,7 @@
 
 #include "app/check_window/dlg_encoding_preview.h"
 #include "app/check_window/findings_model.h"
+#include "app/window_system/core_text.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/keyboard_menu.h"
 #include "app/window_system/platform_services.h"
@@ -58,7 +59,7 @@ frmLibraryCheck::frmLibraryCheck(ChildHost& host)
           }),
       m_export([this](QString& failure) { exportEnded(failure); }) {
   setObjectName(QStringLiteral("frmLibraryCheck"));
-  setWindowTitle(QStringLiteral("Library Check"));
+  setWindowTitle(tr("Library Check"));
   createControls();
   createMenus();
 }
@@ -67,7 +68,7 @@ void frmLibraryCheck::createControls() {
   auto* client = new QWidget(this);
   m_cboProblemKind = new QComboBox(client);
   m_cboProblemKind->setObjectName(QStringLiteral("cboProblemKind"));
-  m_cboProblemKind->setAccessibleName(QStringLiteral("Kind of problem"));
+  m_cboProblemKind->setAccessibleName(tr("Kind of problem"));
   m_cboProblemKind->addItem(QString());
   for (int kind = 0; kind < kProblemKinds; ++kind) m_cboProblemKind->addItem(QString(), kind);
   connect(m_cboProblemKind, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -78,7 +79,7 @@ void frmLibraryCheck::createControls() {
   m_model = new FindingsModel(this);
   m_lvwFindings = new QTreeView(client);
   m_lvwFindings->setObjectName(QStringLiteral("lvwFindings"));
-  m_lvwFindings->setAccessibleName(QStringLiteral("Findings"));
+  m_lvwFindings->setAccessibleName(tr("Findings"));
   m_lvwFindings->setModel(m_model);
   m_lvwFindings->setRootIsDecorated(false);
   m_lvwFindings->setUniformRowHeights(true);
@@ -90,7 +91,7 @@ void frmLibraryCheck::createControls() {
   // The problem's sentence is never cut: its column fits the longest.
   int sentenceWidth = 0;
   for (int kind = 0; kind < kProblemKinds; ++kind) {
-    const QString sentence = QString::fromUtf8(problemSentence(static_cast<Problem>(kind)));
+    const QString sentence = coreText(kProblemTextContext, problemSentence(static_cast<Problem>(kind)));
     sentenceWidth = std::max(sentenceWidth, m_lvwFindings->fontMetrics().horizontalAdvance(sentence));
   }
   m_lvwFindings->header()->resizeSection(FindingsModel::ProblemColumn,
@@ -106,12 +107,12 @@ void frmLibraryCheck::createControls() {
   m_lblCheckStatus->setObjectName(QStringLiteral("lblCheckStatus"));
   m_prgWork = new QProgressBar(client);
   m_prgWork->setObjectName(QStringLiteral("prgCheck"));
-  m_prgWork->setAccessibleName(QStringLiteral("Progress"));
+  m_prgWork->setAccessibleName(tr("Progress"));
   m_prgWork->setVisible(false);
   m_btnStop = new QToolButton(client);
   m_btnStop->setObjectName(QStringLiteral("btnStopCheck"));
   m_btnStop->setText(tr("Stop"));
-  m_btnStop->setAccessibleName(QStringLiteral("Stop"));
+  m_btnStop->setAccessibleName(tr("Stop"));
   m_btnStop->setVisible(false);
   connect(m_btnStop, &QToolButton::clicked, this, &frmLibraryCheck::stop);
   setWidget(client);
@@ -119,25 +120,24 @@ void frmLibraryCheck::createControls() {
 }
 
 void frmLibraryCheck::createMenus() {
-  m_mnuFile = new QMenu(QStringLiteral("&File"), this);
+  m_mnuFile = new QMenu(tr("&File"), this);
   m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  m_mnuFile->addAction(QStringLiteral("Export Findings..."), this, &frmLibraryCheck::exportFindings)
+  m_mnuFile->addAction(tr("Export Findings..."), this, &frmLibraryCheck::exportFindings)
       ->setObjectName(QStringLiteral("mnuExportFindings"));
   m_mnuFile->addSeparator();
-  m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested)
-      ->setObjectName(QStringLiteral("mnuExit"));
-  m_mnuFindings = new QMenu(QStringLiteral("F&indings"), this);
+  m_mnuFile->addAction(tr("E&xit"), this, &MdiChild::exitRequested)->setObjectName(QStringLiteral("mnuExit"));
+  m_mnuFindings = new QMenu(tr("F&indings"), this);
   m_mnuFindings->setObjectName(QStringLiteral("mnuFindings"));
-  m_mnuFindings->addAction(QStringLiteral("Fix Selected"), this, &frmLibraryCheck::fixSelected)
+  m_mnuFindings->addAction(tr("Fix Selected"), this, &frmLibraryCheck::fixSelected)
       ->setObjectName(QStringLiteral("mnuFixSelected"));
-  m_mnuFindings->addAction(QStringLiteral("Upgrade to Format 1.0.0"), this, &frmLibraryCheck::upgradeSelected)
+  m_mnuFindings->addAction(tr("Upgrade to Format 1.0.0"), this, &frmLibraryCheck::upgradeSelected)
       ->setObjectName(QStringLiteral("mnuUpgradeFormat"));
-  QAction* again = m_mnuFindings->addAction(QStringLiteral("Check Again"), this, &frmLibraryCheck::checkAgainRequested);
+  QAction* again = m_mnuFindings->addAction(tr("Check Again"), this, &frmLibraryCheck::checkAgainRequested);
   again->setObjectName(QStringLiteral("mnuCheckAgain"));
   again->setShortcut(Qt::Key_F5);
   again->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(again);
-  auto* stopKey = new QAction(QStringLiteral("Stop"), this);
+  auto* stopKey = new QAction(tr("Stop"), this);
   stopKey->setShortcut(Qt::Key_Escape);
   stopKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(stopKey, &QAction::triggered, this, &frmLibraryCheck::stop);
@@ -318,7 +318,7 @@ void frmLibraryCheck::showFixed(std::vector<FixedSong>& batch) {
     if (!song.fix.fixed) {
       ++m_notFixed;
       if (song.upgrade) {
-        m_model->tellNotFixed(song.song, "not upgraded, as " + song.fix.reason, true);
+        m_model->tellNotFixed(song.song, tr("not upgraded, as %1").arg(fromCore(song.fix.reason)).toStdString(), true);
       } else {
         m_model->tellNotFixed(song.song, song.fix.reason, false);
       }
@@ -339,7 +339,8 @@ void frmLibraryCheck::showKinds() {
   for (int kind = 0; kind < kProblemKinds; ++kind) {
     const auto problem = static_cast<Problem>(kind);
     const int count = m_model->count(problem);
-    m_cboProblemKind->setItemText(kind + 1, tr("%1 (%2)").arg(QString::fromUtf8(problemName(problem))).arg(count));
+    m_cboProblemKind->setItemText(kind + 1,
+                                  tr("%1 (%2)").arg(coreText(kProblemTextContext, problemName(problem))).arg(count));
     if (view) view->setRowHidden(kind + 1, count == 0 && m_cboProblemKind->currentIndex() != kind + 1);
   }
 }

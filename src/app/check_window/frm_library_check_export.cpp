@@ -29,9 +29,9 @@ void frmLibraryCheck::exportFindings() {
     m_lblCheckStatus->setText(tr("No findings are shown, so there is nothing to export."));
     return;
   }
-  QString chosen = saveFileName(this, QStringLiteral("Export Findings"),
+  QString chosen = saveFileName(this, tr("Export Findings"),
                                 QDir(exportStartFolder(host().settings())).filePath(QStringLiteral("Findings.csv")),
-                                QStringLiteral("CSV Files (*.csv)"), nullptr);
+                                tr("CSV Files (*.csv)"), nullptr);
   if (chosen.isEmpty()) return;
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".csv");
   std::vector<FindingRow> rows;

@@ -74,11 +74,11 @@ frmMain::~frmMain() {
 }
 
 void frmMain::createMenus() {
-  m_mnuFile = new QMenu(QStringLiteral("&File"), this);
+  m_mnuFile = new QMenu(tr("&File"), this);
   m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  m_mnuExit = m_mnuFile->addAction(QStringLiteral("E&xit"), this, &frmMain::ExitProgram);
+  m_mnuExit = m_mnuFile->addAction(tr("E&xit"), this, &frmMain::ExitProgram);
   m_mnuExit->setObjectName(QStringLiteral("mnuExit"));
-  m_mnuHelp = new QAction(QStringLiteral("&Help"), this);
+  m_mnuHelp = new QAction(tr("&Help"), this);
   m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
   connect(m_mnuHelp, &QAction::triggered, this, &frmMain::ShowHelp);
   m_mnuWindow = new WindowMenu(*m_mdiArea, *this);
@@ -331,7 +331,9 @@ void frmMain::showMenus(const QList<QAction*>& menus) {
 }
 
 void frmMain::ShowHelp() {
-  const QString page = QFile::decodeName(QByteArray::fromStdString(helpPagePath()));
+  //: The file name of the help page in this language, beside the English melvoshelp.html
+  const QString pageName = tr("melvoshelp.html");
+  const QString page = QFile::decodeName(QByteArray::fromStdString(helpPagePath(pageName.toStdString())));
   if (m_services.openUrl && m_services.openUrl(QUrl::fromLocalFile(page))) {
     statusBar()->showMessage(tr("Opening the help page %1").arg(page), kMessageMs);
     return;

@@ -22,9 +22,12 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton kToolbarButtons[] = {
-    {"ShowSongFileList", "Show / Hide Song File List", ":/icons/song_list.png", Qt::CTRL | Qt::Key_L},
-    {"ShowBPMCalc", "Show BPM Calculator", ":/icons/bpm_calc.png", Qt::CTRL | Qt::Key_B},
-    {"ExportSongList", "Export Song List", ":/icons/export.png", Qt::CTRL | Qt::Key_E},
+    {"ShowSongFileList", QT_TRANSLATE_NOOP("melvo::frmMain", "Show / Hide Song File List"), ":/icons/song_list.png",
+     Qt::CTRL | Qt::Key_L},
+    {"ShowBPMCalc", QT_TRANSLATE_NOOP("melvo::frmMain", "Show BPM Calculator"), ":/icons/bpm_calc.png",
+     Qt::CTRL | Qt::Key_B},
+    {"ExportSongList", QT_TRANSLATE_NOOP("melvo::frmMain", "Export Song List"), ":/icons/export.png",
+     Qt::CTRL | Qt::Key_E},
 };
 
 // Lets the toolbar's keys reach their buttons while the focus is in a text
@@ -53,7 +56,7 @@ class ToolbarKeysFirst : public QObject {
 QString kFilterHelp() {
   QStringList fields;
   for (int field = 0; field < kQueryFields; ++field) fields << QLatin1String(songField(field).queryName);
-  return QStringLiteral(
+  return frmMain::tr(
              "Filter songs: words, \"a phrase\", field:value (%1), year:1980..1989, bpm:<100, -word to leave out "
              "(Ctrl+F)")
       .arg(fields.join(QStringLiteral(", ")));
@@ -76,7 +79,7 @@ void frmMain::createToolbar() {
   // It spans the strip; its width must never hold the frame wider.
   m_theToolbar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   for (const ToolbarButton& entry : kToolbarButtons) {
-    const QString toolTip = QString::fromLatin1(entry.toolTip);
+    const QString toolTip = tr(entry.toolTip);
     QAction* button = m_theToolbar->addAction(QIcon(QString::fromLatin1(entry.image)), toolTip);
     button->setObjectName(QString::fromLatin1(entry.key));
     button->setData(QString::fromLatin1(entry.key));
@@ -97,8 +100,8 @@ void frmMain::createFilterField() {
   m_theToolbar->addSeparator();
   m_txtFilter = new QLineEdit(m_theToolbar);
   m_txtFilter->setObjectName(QStringLiteral("txtFilter"));
-  m_txtFilter->setAccessibleName(QStringLiteral("Filter songs"));
-  m_txtFilter->setPlaceholderText(QStringLiteral("Filter songs"));
+  m_txtFilter->setAccessibleName(tr("Filter songs"));
+  m_txtFilter->setPlaceholderText(tr("Filter songs"));
   m_txtFilter->setClearButtonEnabled(true);
   m_txtFilter->setMaximumWidth(toPixels(3600));
   m_theToolbar->addWidget(m_txtFilter);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "app/command_line/command_line.h"
 #include "app/frame/desktop_services.h"
 #include "app/frame/frm_main.h"
+#include "app/frame/translations.h"
 #include "app/window_system/background_job.h"
 #include "core/base/runtime_error.h"
 #include "core/settings/ini_location.h"
@@ -32,6 +34,7 @@ int run(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Melvo Studio"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.melvostudio.MelvoStudio"));
+  const melvo::Translations translations(QLocale::system().uiLanguages());
   const std::string programFolder = QFile::encodeName(QApplication::applicationDirPath()).toStdString();
   auto* frame = new melvo::frmMain(melvo::desktopServices(), settingsFor(programFolder));
   frame->setAttribute(Qt::WA_DeleteOnClose);

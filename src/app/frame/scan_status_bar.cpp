@@ -21,14 +21,14 @@ ScanStatusBar::ScanStatusBar(QStatusBar& bar, QWidget& owner) : QObject(&bar), m
   m_statusText->setObjectName(QStringLiteral("scanStatus"));
   m_progress = new QProgressBar(&bar);
   m_progress->setObjectName(QStringLiteral("workProgress"));
-  m_progress->setAccessibleName(QStringLiteral("Progress"));
+  m_progress->setAccessibleName(tr("Progress"));
   m_progress->setFixedWidth(kBusyWidth);
   m_progress->setVisible(false);
   m_stop = new QToolButton(&bar);
   m_stop->setObjectName(QStringLiteral("btnStop"));
   m_stop->setText(tr("Stop"));
   m_stop->setToolTip(tr("Stop (Esc in the song list)"));
-  m_stop->setAccessibleName(QStringLiteral("Stop"));
+  m_stop->setAccessibleName(tr("Stop"));
   m_stop->setVisible(false);
   connect(m_stop, &QToolButton::clicked, this, &ScanStatusBar::stopRequested);
   m_skippedLink = new QLabel(&bar);

@@ -6,17 +6,17 @@
 
 namespace melvo {
 
-WindowMenu::WindowMenu(QMdiArea& area, QWidget& frame) : QMenu(QStringLiteral("&Window"), &frame), m_area(area) {
+WindowMenu::WindowMenu(QMdiArea& area, QWidget& frame) : QMenu(tr("&Window"), &frame), m_area(area) {
   setObjectName(QStringLiteral("mnuWindow"));
-  addCommand(QStringLiteral("&Cascade"), "mnuCascade", {}, &QMdiArea::cascadeSubWindows);
-  addCommand(QStringLiteral("&Tile"), "mnuTile", {}, &QMdiArea::tileSubWindows);
-  addCommand(QStringLiteral("&Next"), "mnuNextWindow", {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_F6},
+  addCommand(tr("&Cascade"), "mnuCascade", {}, &QMdiArea::cascadeSubWindows);
+  addCommand(tr("&Tile"), "mnuTile", {}, &QMdiArea::tileSubWindows);
+  addCommand(tr("&Next"), "mnuNextWindow", {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_F6},
              &QMdiArea::activateNextSubWindow);
   // X reports Shift+Tab as Backtab.
-  addCommand(QStringLiteral("&Previous"), "mnuPreviousWindow",
+  addCommand(tr("&Previous"), "mnuPreviousWindow",
              {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab},
              &QMdiArea::activatePreviousSubWindow);
-  QAction* close = addAction(QStringLiteral("Cl&ose"), this, &WindowMenu::closeActiveWindow);
+  QAction* close = addAction(tr("Cl&ose"), this, &WindowMenu::closeActiveWindow);
   close->setObjectName(QStringLiteral("mnuCloseWindow"));
   close->setShortcuts({Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4});
   // The menu bar changes with the active child; the keys stay with the frame.

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
@@ -45,7 +46,7 @@ class BookPainter {
            static_cast<int>(spaceAfter * m_millimetre);
     };
     centred(listName, fontOf(26, true), 6);
-    centred(QObject::tr("Song book"), fontOf(15, false), 14);
+    centred(QCoreApplication::translate("melvo::SongBookPdf", "Song book"), fontOf(15, false), 14);
     centred(date, fontOf(12, false), 3);
     centred(count, fontOf(12, false), 0);
     pageNumber();
@@ -60,7 +61,8 @@ class BookPainter {
       if (!m_started || m_y + keep > m_bottom) nextColumn();
       if (firstOfSection) line(QString::fromStdString(section.heading), heading, 0);
       firstOfSection = false;
-      const QString name = songs.name.empty() ? QObject::tr("Unknown artist") : QString::fromStdString(songs.name);
+      const QString name = songs.name.empty() ? QCoreApplication::translate("melvo::SongBookPdf", "Unknown artist")
+                                              : QString::fromStdString(songs.name);
       line(name, artist, 0);
       for (const std::string& song : songs.titles) line(QString::fromStdString(song), title, kIndentMm);
       m_y += height(title) / 3;
@@ -126,7 +128,8 @@ QByteArray SongBookPdf(const QString& listName, const QDate& date, int songCount
     writer.setTitle(listName);
     writer.setCreator(QStringLiteral("Melvo Studio"));
     BookPainter book(writer);
-    const QString count = songCount == 1 ? QObject::tr("1 song") : QObject::tr("%1 songs").arg(songCount);
+    const QString count = songCount == 1 ? QCoreApplication::translate("melvo::SongBookPdf", "1 song")
+                                         : QCoreApplication::translate("melvo::SongBookPdf", "%1 songs").arg(songCount);
     book.titlePage(listName, QLocale().toString(date, QLocale::LongFormat), count);
     for (const SongBookSection& section : sections) book.section(section);
   }

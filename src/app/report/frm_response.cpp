@@ -11,11 +11,11 @@ namespace melvo {
 
 frmResponse::frmResponse(ChildHost& host) : MdiChild(host) {
   setObjectName(QStringLiteral("frmResponse"));
-  setWindowTitle(QStringLiteral("Response"));
+  setWindowTitle(tr("Response"));
   auto* client = new QWidget(this);
   m_txtResponse = new QPlainTextEdit(client);
   m_txtResponse->setObjectName(QStringLiteral("txtResponse"));
-  m_txtResponse->setAccessibleName(QStringLiteral("Validation report"));
+  m_txtResponse->setAccessibleName(tr("Validation report"));
   m_txtResponse->setReadOnly(true);
   // Nothing is typed here, so there is nothing to undo; the undo history
   // of a growing report would hold a second copy of all its text.
@@ -24,9 +24,9 @@ frmResponse::frmResponse(ChildHost& host) : MdiChild(host) {
   m_txtResponse->setLineWrapMode(QPlainTextEdit::NoWrap);
   setWidget(client);
 
-  m_mnuFile = new QMenu(QStringLiteral("&File"), this);
+  m_mnuFile = new QMenu(tr("&File"), this);
   m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  QAction* exit = m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested);
+  QAction* exit = m_mnuFile->addAction(tr("E&xit"), this, &MdiChild::exitRequested);
   exit->setObjectName(QStringLiteral("mnuExit"));
 
   connect(this, &QMdiSubWindow::aboutToActivate, this, &frmResponse::placeOnActivation);

@@ -10,10 +10,10 @@ namespace melvo {
 
 EmptyLibraryHint::EmptyLibraryHint(QAbstractItemView& list) : QWidget(list.viewport()) {
   setObjectName(QStringLiteral("emptyLibraryHint"));
-  auto* text = new QLabel(QStringLiteral("No songs yet. Choose your song folder\u2026"), this);
+  auto* text = new QLabel(tr("No songs yet. Choose your song folder\u2026"), this);
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
-  auto* button = new QPushButton(QStringLiteral("Choose Song Folder\u2026"), this);
+  auto* button = new QPushButton(tr("Choose Song Folder\u2026"), this);
   button->setObjectName(QStringLiteral("btnChooseSongFolder"));
   connect(button, &QPushButton::clicked, this, &EmptyLibraryHint::browseRequested);
   auto* layout = new QVBoxLayout(this);

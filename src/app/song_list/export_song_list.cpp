@@ -1,5 +1,6 @@
 #include "app/song_list/export_song_list.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -27,20 +28,22 @@ using Format = SongListExport::Format;
 
 struct FormatType {
   Format format;
-  const char* filter;  // as the dialog offers it
+  const char* filter;  // as the dialog offers it, translated
   const char* extension;
 };
 
 constexpr std::array<FormatType, 4> kFormats = {{
-    {Format::Html, "HTML song list (*.html *.htm)", "html"},
-    {Format::Csv, "CSV table (*.csv)", "csv"},
-    {Format::Json, "JSON data (*.json)", "json"},
-    {Format::Pdf, "PDF song book (*.pdf)", "pdf"},
+    {Format::Html, QT_TRANSLATE_NOOP("melvo::SongListExport", "HTML song list (*.html *.htm)"), "html"},
+    {Format::Csv, QT_TRANSLATE_NOOP("melvo::SongListExport", "CSV table (*.csv)"), "csv"},
+    {Format::Json, QT_TRANSLATE_NOOP("melvo::SongListExport", "JSON data (*.json)"), "json"},
+    {Format::Pdf, QT_TRANSLATE_NOOP("melvo::SongListExport", "PDF song book (*.pdf)"), "pdf"},
 }};
+
+QString filterOf(const FormatType& type) { return QCoreApplication::translate("melvo::SongListExport", type.filter); }
 
 QString filters() {
   QStringList all;
-  for (const FormatType& type : kFormats) all << QString::fromLatin1(type.filter);
+  for (const FormatType& type : kFormats) all << filterOf(type);
   return all.join(QStringLiteral(";;"));
 }
 
@@ -53,7 +56,7 @@ const FormatType& formatFor(const QString& name, const QString& chosenType) {
     }
   }
   for (const FormatType& type : kFormats) {
-    if (chosenType == QLatin1String(type.filter)) return type;
+    if (chosenType == filterOf(type)) return type;
   }
   return kFormats.front();
 }
@@ -136,7 +139,7 @@ std::optional<SongListExport> ExportSongListToHtml(QWidget* owner, const Platfor
                                                    const ShownSongList& list, const QString& startFolder) {
   QString chosenType;
   QString chosen =
-      services.saveFileName(owner, QStringLiteral("Save As..."),
+      services.saveFileName(owner, QCoreApplication::translate("melvo::SongListExport", "Save As..."),
                             QDir(startFolder).filePath(QStringLiteral("MySongList.html")), filters(), &chosenType);
   if (chosen.isEmpty()) return std::nullopt;
   const FormatType& type = formatFor(chosen, chosenType);

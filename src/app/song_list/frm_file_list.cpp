@@ -22,6 +22,7 @@
 #include "app/song_list/song_list_work.h"
 #include "app/song_list/song_refresh.h"
 #include "app/song_list/validation_work.h"
+#include "app/window_system/caption_room.h"
 #include "app/window_system/error_message.h"
 #include "app/window_system/keyboard_menu.h"
 #include "app/window_system/local_urls.h"
@@ -39,8 +40,7 @@ namespace {
 
 constexpr const char* kPositionSection = "Position";
 constexpr const char* kFoldersSection = "Folders";
-// Wide enough to show the six one-inch columns, the check boxes and a
-// scroll bar.
+// Wide enough for the six one-inch columns, the check boxes and a scroll bar.
 constexpr float kDefaultWidthTwips = 9300;
 // Sort keys worked out per idle turn of the event loop after a scan.
 constexpr int kSortKeysPerTurn = 2000;
@@ -49,7 +49,7 @@ constexpr int kSortKeysPerTurn = 2000;
 frmFileList::frmFileList(ChildHost& host, ReportOpener openReport)
     : MdiChild(host), m_openReport(std::move(openReport)) {
   setObjectName(QStringLiteral("frmFileList"));
-  setWindowTitle(QStringLiteral("Song File List"));
+  setWindowTitle(tr("Song File List"));
   createControls();
   createMenus();
   m_sortKeyWork = new QTimer(this);
@@ -123,11 +123,11 @@ void frmFileList::createControls() {
   m_txtSongFolder->setObjectName(QStringLiteral("txtSongFolder"));
   // Set by Browse and by the load only: typing would rescan on every key.
   m_txtSongFolder->setReadOnly(true);
-  m_btnBrowse = new QPushButton(QStringLiteral("&Browse ..."), client);
+  m_btnBrowse = new QPushButton(tr("&Browse ..."), client);
   m_btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
-  m_btnBrowse->setToolTip(QStringLiteral("Browse to select your song folder."));
-  m_txtSongFolder->setAccessibleName(QStringLiteral("Song folder"));
-  m_btnBrowse->setAccessibleName(QStringLiteral("Browse for the song folder"));
+  m_btnBrowse->setToolTip(tr("Browse to select your song folder."));
+  m_txtSongFolder->setAccessibleName(tr("Song folder"));
+  m_btnBrowse->setAccessibleName(tr("Browse for the song folder"));
   connect(m_btnBrowse, &QPushButton::clicked, this, &frmFileList::browse);
 
   m_model = new SongListModel(this);
@@ -141,7 +141,7 @@ void frmFileList::createControls() {
   m_fileList1->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_fileList1->setAllColumnsShowFocus(true);
   m_fileList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_fileList1->setAccessibleName(QStringLiteral("Songs"));
+  m_fileList1->setAccessibleName(tr("Songs"));
   m_fileList1->setItemDelegate(new CutTextTips(m_fileList1));
   QHeaderView* header = m_fileList1->header();
   header->setSectionsClickable(true);
@@ -156,6 +156,7 @@ void frmFileList::createControls() {
 
   setGeometryTwips(*m_txtSongFolder, 0, 0, 3495, 285);
   setGeometryTwips(*m_btnBrowse, 3530, 0, 975, 285);
+  m_browseExtraTwips = captionOverflowTwips(*m_btnBrowse);
   setGeometryTwips(*m_fileList1, 0, 300, 7335, 4095);
   setTabOrder(m_txtSongFolder, m_btnBrowse);
   setTabOrder(m_btnBrowse, m_fileList1);
@@ -189,8 +190,8 @@ void frmFileList::resizeEvent(QResizeEvent* event) {
   list.setHeight(std::clamp(list.height(), 0, std::max(0, contentsRect().height() - list.y())));
   list.setWidth(std::max(0, toPixels(width - 105)));
   m_fileList1->setGeometry(list);
-  m_txtSongFolder->resize(std::max(0, toPixels(width - 1115)), m_txtSongFolder->height());
-  m_btnBrowse->move(toPixels(width - 1095), m_btnBrowse->y());
+  m_txtSongFolder->resize(std::max(0, toPixels(width - 1115 - m_browseExtraTwips)), m_txtSongFolder->height());
+  setGeometryTwips(*m_btnBrowse, width - 1095 - m_browseExtraTwips, 0, 975 + m_browseExtraTwips, 285);
   if (host().isNormalState()) host().settings().write(kPositionSection, "FileWidth", formatSingle(width));
 }
 
@@ -249,7 +250,7 @@ void frmFileList::browse() {
   // The dialog starts in the current song folder where there is one.
   const QString start =
       !m_folder.empty() && fileSystem().FolderExists(m_folder) ? pathFromCore(m_folder) : QDir::homePath();
-  const QString chosen = selectFolder(this, QStringLiteral("Select Song Folder:"), start);
+  const QString chosen = selectFolder(this, tr("Select Song Folder:"), start);
   if (!chosen.isEmpty()) chooseFolder(QFile::encodeName(chosen).toStdString());
 }
 

@@ -140,6 +140,7 @@ class frmFileList : public MdiChild {
   ReportOpener m_openReport;
   QLineEdit* m_txtSongFolder = nullptr;
   QPushButton* m_btnBrowse = nullptr;
+  float m_browseExtraTwips = 0;  // beyond its designed width, for a longer caption
   QTreeView* m_fileList1 = nullptr;
   SongListModel* m_model = nullptr;
   SongListColumns* m_columns = nullptr;

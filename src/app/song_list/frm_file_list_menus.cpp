@@ -13,29 +13,27 @@
 namespace melvo {
 
 void frmFileList::createMenus() {
-  m_mnuFile = new QMenu(QStringLiteral("&File"), this);
+  m_mnuFile = new QMenu(tr("&File"), this);
   m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested)
-      ->setObjectName(QStringLiteral("mnuExit"));
+  m_mnuFile->addAction(tr("E&xit"), this, &MdiChild::exitRequested)->setObjectName(QStringLiteral("mnuExit"));
 
   createContextMenu();
 
-  m_mnuTools = new QMenu(QStringLiteral("&Tools"), this);
+  m_mnuTools = new QMenu(tr("&Tools"), this);
   m_mnuTools->setObjectName(QStringLiteral("mnuTools"));
-  m_mnuTools->addAction(QStringLiteral("Validate &# Tags"), this, &frmFileList::validateTags)
+  m_mnuTools->addAction(tr("Validate &# Tags"), this, &frmFileList::validateTags)
       ->setObjectName(QStringLiteral("mnuValidateTags"));
-  QAction* checkLibrary =
-      m_mnuTools->addAction(QStringLiteral("Check &Library"), this, &frmFileList::checkLibraryRequested);
+  QAction* checkLibrary = m_mnuTools->addAction(tr("Check &Library"), this, &frmFileList::checkLibraryRequested);
   checkLibrary->setObjectName(QStringLiteral("mnuCheckLibrary"));
   checkLibrary->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   addAction(checkLibrary);  // so Ctrl+K works while the song list is shown
 
-  m_mnuHelp = new QAction(QStringLiteral("&Help"), this);
+  m_mnuHelp = new QAction(tr("&Help"), this);
   m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
   connect(m_mnuHelp, &QAction::triggered, this, &frmFileList::helpRequested);
 
   // F5 looks for what changed in the folder; Shift+F5 reads it all again.
-  auto* rescan = new QAction(QStringLiteral("Scan Again"), this);
+  auto* rescan = new QAction(tr("Scan Again"), this);
   rescan->setObjectName(QStringLiteral("mnuRescan"));
   rescan->setShortcut(Qt::Key_F5);
   rescan->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -44,7 +42,7 @@ void frmFileList::createMenus() {
     m_work->refresh();
   });
   addAction(rescan);
-  auto* scanFully = new QAction(QStringLiteral("Scan Fully"), this);
+  auto* scanFully = new QAction(tr("Scan Fully"), this);
   scanFully->setObjectName(QStringLiteral("mnuScanFully"));
   scanFully->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
   scanFully->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -55,7 +53,7 @@ void frmFileList::createMenus() {
   addAction(scanFully);
 
   // Esc stops the scan or the validation that runs.
-  auto* stop = new QAction(QStringLiteral("Stop"), this);
+  auto* stop = new QAction(tr("Stop"), this);
   stop->setObjectName(QStringLiteral("mnuStop"));
   stop->setShortcut(Qt::Key_Escape);
   stop->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -65,26 +63,26 @@ void frmFileList::createMenus() {
 
 // The right button's menu: the row under the pointer, then all rows.
 void frmFileList::createContextMenu() {
-  m_mnuEdit = new QMenu(QStringLiteral("Edit"), this);
+  m_mnuEdit = new QMenu(tr("Edit"), this);
   m_mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  m_mnuOpenSong = m_mnuEdit->addAction(QStringLiteral("Open"), this, &frmFileList::openSelectedSong);
+  m_mnuOpenSong = m_mnuEdit->addAction(tr("Open"), this, &frmFileList::openSelectedSong);
   m_mnuOpenSong->setObjectName(QStringLiteral("mnuOpenSong"));
-  m_mnuOpenFolder = m_mnuEdit->addAction(QStringLiteral("Open Containing Folder"), this, [this] {
+  m_mnuOpenFolder = m_mnuEdit->addAction(tr("Open Containing Folder"), this, [this] {
     const std::optional<int> row = selectedRow();
     const auto& openUrl = host().services().openUrl;
     if (row && openUrl) openUrl(urlFromCore(m_model->rowAt(*row).value(SongListModel::Path)));
   });
   m_mnuOpenFolder->setObjectName(QStringLiteral("mnuOpenFolder"));
-  m_mnuCopyPath = m_mnuEdit->addAction(QStringLiteral("Copy Path"), this, [this] {
+  m_mnuCopyPath = m_mnuEdit->addAction(tr("Copy Path"), this, [this] {
     if (const std::optional<int> row = selectedRow()) {
       QGuiApplication::clipboard()->setMimeData(pathMimeData(m_model->songFilePath(*row)));
     }
   });
   m_mnuCopyPath->setObjectName(QStringLiteral("mnuCopyPath"));
   m_mnuEdit->addSeparator();
-  m_mnuEdit->addAction(QStringLiteral("Select All"), this, [this] { m_model->setAllChecked(true); })
+  m_mnuEdit->addAction(tr("Select All"), this, [this] { m_model->setAllChecked(true); })
       ->setObjectName(QStringLiteral("mnuSelectAll"));
-  m_mnuEdit->addAction(QStringLiteral("Deselect All"), this, [this] { m_model->setAllChecked(false); })
+  m_mnuEdit->addAction(tr("Deselect All"), this, [this] { m_model->setAllChecked(false); })
       ->setObjectName(QStringLiteral("mnuDeselectAll"));
 }
 

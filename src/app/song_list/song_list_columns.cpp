@@ -43,7 +43,7 @@ SongListColumns::SongListColumns(QHeaderView& header, SongListModel& model, Sett
     : QObject(parent), m_header(header), m_model(model), m_settings(settings) {
   m_header.setSectionsMovable(true);
   m_header.setContextMenuPolicy(Qt::CustomContextMenu);
-  m_menu = new QMenu(QStringLiteral("Columns"), header.parentWidget());
+  m_menu = new QMenu(tr("Columns"), header.parentWidget());
   m_menu->setObjectName(QStringLiteral("mnuColumns"));
   m_sortAscending = m_menu->addAction(tr("Sort Ascending"), this, [this] { sortBy(m_menuColumn, Qt::AscendingOrder); });
   m_sortAscending->setObjectName(QStringLiteral("mnuSortAscending"));

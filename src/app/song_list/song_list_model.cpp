@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "app/window_system/core_text.h"
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"
 
@@ -75,7 +76,7 @@ Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const {
 
 QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= SongRow::kColumns) return {};
-  if (role == Qt::DisplayRole) return QString::fromLatin1(songField(section).caption);
+  if (role == Qt::DisplayRole) return coreText(kSongFieldTextContext, songField(section).caption);
   if (role == Qt::UserRole) return QString::fromLatin1(songField(section).settingsKey);
   return {};
 }

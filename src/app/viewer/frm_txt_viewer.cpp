@@ -42,23 +42,23 @@ std::string editorText(const QPlainTextEdit& editor) {
 
 frmTxtViewer::frmTxtViewer(ChildHost& host) : MdiChild(host), localTime(localTimeNow) {
   setObjectName(QStringLiteral("frmTxtViewer"));
-  setWindowTitle(QStringLiteral("TxtView"));
+  setWindowTitle(tr("TxtView"));
   auto* client = new QWidget(this);
   m_txtBox = new SongTextEdit(client);
   m_txtBox->setObjectName(QStringLiteral("txtBox"));
-  m_txtBox->setAccessibleName(QStringLiteral("Song text"));
+  m_txtBox->setAccessibleName(tr("Song text"));
   m_txtBox->setFont(viewerFont());
   m_txtBox->setLineWrapMode(QPlainTextEdit::NoWrap);
   setWidget(client);
 
-  m_mnuFile = new QMenu(QStringLiteral("&File"), this);
+  m_mnuFile = new QMenu(tr("&File"), this);
   m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  m_mnuSave = m_mnuFile->addAction(QStringLiteral("&Save"), this, &frmTxtViewer::SaveSongText);
+  m_mnuSave = m_mnuFile->addAction(tr("&Save"), this, &frmTxtViewer::SaveSongText);
   m_mnuSave->setObjectName(QStringLiteral("mnuSave"));
   m_mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   m_mnuSave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(m_mnuSave);  // so Ctrl+S works whenever the viewer has the focus
-  QAction* exit = m_mnuFile->addAction(QStringLiteral("E&xit"), this, &MdiChild::exitRequested);
+  QAction* exit = m_mnuFile->addAction(tr("E&xit"), this, &MdiChild::exitRequested);
   exit->setObjectName(QStringLiteral("mnuExit"));
 }
 
@@ -108,7 +108,7 @@ void frmTxtViewer::loadFile(const QString& fileName, const std::string& path) {
     showError(this, tr("Cannot open the song file %1.").arg(fileName), e);
     return;
   }
-  setWindowTitle(QStringLiteral("TxtView : ") + fileName);
+  setWindowTitle(tr("TxtView : %1").arg(fileName));
   m_txtBox->setPlainText(QString::fromStdString(song.text));
   m_txtBox->document()->setModified(false);
   m_loadedFilePath = path;

@@ -1,5 +1,6 @@
 #include "app/window_system/error_message.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QWidget>
@@ -26,7 +27,7 @@ void showError(QWidget* parent, const QString& operation, const QString& cause) 
 QString errorCause(const std::exception& error) {
   QString cause = fromCore(error.what());
   if (const auto* runtime = dynamic_cast<const RuntimeError*>(&error)) {
-    cause += QStringLiteral(" (error %1)").arg(runtime->number());
+    cause += QCoreApplication::translate("melvo::ErrorMessage", " (error %1)").arg(runtime->number());
   }
   return cause;
 }

@@ -70,7 +70,7 @@ std::optional<TapResult> RegisterTap(double clockSeconds, const std::string& dec
   const std::string meanText = formatTempo(mean, decimalSeparator);
   state.previousTapTime = clockSeconds;
   ++state.tapCount;
-  return TapResult{shownWithSeparator(bpm, decimalSeparator) + " : " + meanText + "\r\n", "Mean: " + meanText};
+  return TapResult{shownWithSeparator(bpm, decimalSeparator) + " : " + meanText + "\r\n", meanText};
 }
 
 void ClearTaps() { state = TapState{}; }

@@ -7,8 +7,8 @@ namespace melvo::modBPM {
 
 // What a measuring tap produces for the window to show.
 struct TapResult {
-  std::string line;       // BPMText, " : ", MeanText, CR LF
-  std::string meanLabel;  // "Mean: " followed by MeanText
+  std::string line;  // BPMText, " : ", MeanText, CR LF
+  std::string meanText;
 };
 
 // Registers one Enter tap taken at clockSeconds (a monotonic clock) and

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/translatable.h"
 #include "core/check/media_names.h"
 #include "core/files/text_stream.h"
 #include "core/song/song_header.h"
@@ -47,6 +48,9 @@ enum class Problem : std::uint8_t {
 };
 inline constexpr Problem kLastProblem = Problem::Unreadable;
 
+// The context of the kinds' names and sentences for MELVO_TRANSLATABLE.
+inline constexpr const char* kProblemTextContext = "melvo::Problem";
+
 // What the program says of a kind of problem. Its id names it in the
 // exports and in the song index, so an id never changes once released.
 struct ProblemKind {
@@ -57,51 +61,76 @@ struct ProblemKind {
 };
 
 inline constexpr std::array<ProblemKind, static_cast<std::size_t>(kLastProblem) + 1> kProblemKindTable = {{
-    {Problem::MediaMissing, "media-missing", "Media file missing",
-     "Media file missing: add it beside the song, or correct the tag"},
-    {Problem::MediaCase, "media-case", "Media file differs in letter case",
-     "Media file differs in letter case: Fix makes the tag match the file, or rename the file or the tag"},
-    {Problem::MediaOutside, "media-outside", "Media file outside the song's folder",
-     "Media file outside the song's folder: move it beside the song and name it without a folder"},
-    {Problem::TagMissing, "tag-missing", "Required tag missing", "Required tag missing: add it to the header"},
-    {Problem::BpmInvalid, "bpm-invalid", "BPM is not a number",
-     "BPM is not a number: write it in digits, such as 120 or 120.5"},
-    {Problem::EncodingLegacy, "encoding-legacy", "Not stored as UTF-8",
-     "Not stored as UTF-8: Fix converts it, after a preview where it was guessed"},
-    {Problem::EncodingBom, "encoding-bom", "Starts with a byte-order mark",
-     "Starts with a byte-order mark: Fix removes it"},
-    {Problem::EncodingTag, "encoding-tag", "Has an #ENCODING tag",
-     "Has an #ENCODING tag: Fix stores the song as UTF-8 without it"},
-    {Problem::EncodingInvalid, "encoding-invalid", "Holds bytes that cannot be decoded",
-     "Holds bytes that cannot be decoded: open the song and retype what shows as boxes"},
-    {Problem::EncodingDouble, "encoding-double", "Text encoded twice", "Text encoded twice: Fix decodes it once"},
-    {Problem::BodyLine, "body-line", "Line the format does not know",
-     "Line the format does not know: make it a note, a break, E or P1 to P9, or remove it"},
-    {Problem::NoteLength, "note-length", "Note without length", "Note without length: give it a length of 1 or more"},
-    {Problem::NoteOrder, "note-order", "Notes out of order", "Notes out of order: Fix sorts each voice by beat"},
-    {Problem::NoteOverlap, "note-overlap", "Notes overlap",
-     "Notes overlap: shorten the first note or start the second later"},
-    {Problem::BreakInside, "break-inside", "Line break out of place",
-     "Line break out of place: Fix drops a repeated one; move the others between two notes"},
-    {Problem::BreakLegacy, "break-legacy", "Line break with an obsolete second number",
-     "Line break with an obsolete second number: Fix drops the number"},
-    {Problem::EndMissing, "end-missing", "No end mark", "No end mark: Fix adds E after the last note"},
-    {Problem::AfterEnd, "after-end", "Text after the end mark",
-     "Text after the end mark: games ignore it; move it above E or remove it"},
-    {Problem::Relative, "relative", "Relative timing", "Relative timing: Fix rewrites every beat as absolute"},
-    {Problem::DuetMarkers, "duet-markers", "Duet singers not named as the format says",
-     "Duet singers not named as the format says: Fix renames #DUETSINGERP1 and #DUETSINGERP2 to #P1 and #P2; add "
-     "the missing ones"},
-    {Problem::NumberInvalid, "number-invalid", "Value is not a number",
-     "Value is not a number: write it in digits, in the unit the detail names"},
-    {Problem::MedleyRange, "medley-range", "Medley outside the notes",
-     "Medley outside the notes: its start beat must come before its end, both within the notes"},
-    {Problem::Version, "version", "Format version not understood",
-     "Format version not understood: write it as major.minor.patch, such as 1.0.0"},
-    {Problem::PitchOctave, "pitch-octave", "Pitches two octaves off",
-     "Pitches two octaves off: the song was written two octaves too high or too low; move every pitch by 24"},
-    {Problem::Duplicate, "duplicate", "Same song elsewhere", "Same song elsewhere: keep one copy"},
-    {Problem::Unreadable, "unreadable", "Cannot be read", "Cannot be read: see why in the detail"},
+    {Problem::MediaMissing, "media-missing", MELVO_TRANSLATABLE("melvo::Problem", "Media file missing"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Media file missing: add it beside the song, or correct the tag")},
+    {Problem::MediaCase, "media-case", MELVO_TRANSLATABLE("melvo::Problem", "Media file differs in letter case"),
+     MELVO_TRANSLATABLE(
+         "melvo::Problem",
+         "Media file differs in letter case: Fix makes the tag match the file, or rename the file or the tag")},
+    {Problem::MediaOutside, "media-outside",
+     MELVO_TRANSLATABLE("melvo::Problem", "Media file outside the song's folder"),
+     MELVO_TRANSLATABLE("melvo::Problem",
+                        "Media file outside the song's folder: move it beside the song and name it without a folder")},
+    {Problem::TagMissing, "tag-missing", MELVO_TRANSLATABLE("melvo::Problem", "Required tag missing"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Required tag missing: add it to the header")},
+    {Problem::BpmInvalid, "bpm-invalid", MELVO_TRANSLATABLE("melvo::Problem", "BPM is not a number"),
+     MELVO_TRANSLATABLE("melvo::Problem", "BPM is not a number: write it in digits, such as 120 or 120.5")},
+    {Problem::EncodingLegacy, "encoding-legacy", MELVO_TRANSLATABLE("melvo::Problem", "Not stored as UTF-8"),
+     MELVO_TRANSLATABLE("melvo::Problem",
+                        "Not stored as UTF-8: Fix converts it, after a preview where it was guessed")},
+    {Problem::EncodingBom, "encoding-bom", MELVO_TRANSLATABLE("melvo::Problem", "Starts with a byte-order mark"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Starts with a byte-order mark: Fix removes it")},
+    {Problem::EncodingTag, "encoding-tag", MELVO_TRANSLATABLE("melvo::Problem", "Has an #ENCODING tag"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Has an #ENCODING tag: Fix stores the song as UTF-8 without it")},
+    {Problem::EncodingInvalid, "encoding-invalid",
+     MELVO_TRANSLATABLE("melvo::Problem", "Holds bytes that cannot be decoded"),
+     MELVO_TRANSLATABLE("melvo::Problem",
+                        "Holds bytes that cannot be decoded: open the song and retype what shows as boxes")},
+    {Problem::EncodingDouble, "encoding-double", MELVO_TRANSLATABLE("melvo::Problem", "Text encoded twice"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Text encoded twice: Fix decodes it once")},
+    {Problem::BodyLine, "body-line", MELVO_TRANSLATABLE("melvo::Problem", "Line the format does not know"),
+     MELVO_TRANSLATABLE("melvo::Problem",
+                        "Line the format does not know: make it a note, a break, E or P1 to P9, or remove it")},
+    {Problem::NoteLength, "note-length", MELVO_TRANSLATABLE("melvo::Problem", "Note without length"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Note without length: give it a length of 1 or more")},
+    {Problem::NoteOrder, "note-order", MELVO_TRANSLATABLE("melvo::Problem", "Notes out of order"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Notes out of order: Fix sorts each voice by beat")},
+    {Problem::NoteOverlap, "note-overlap", MELVO_TRANSLATABLE("melvo::Problem", "Notes overlap"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Notes overlap: shorten the first note or start the second later")},
+    {Problem::BreakInside, "break-inside", MELVO_TRANSLATABLE("melvo::Problem", "Line break out of place"),
+     MELVO_TRANSLATABLE("melvo::Problem",
+                        "Line break out of place: Fix drops a repeated one; move the others between two notes")},
+    {Problem::BreakLegacy, "break-legacy",
+     MELVO_TRANSLATABLE("melvo::Problem", "Line break with an obsolete second number"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Line break with an obsolete second number: Fix drops the number")},
+    {Problem::EndMissing, "end-missing", MELVO_TRANSLATABLE("melvo::Problem", "No end mark"),
+     MELVO_TRANSLATABLE("melvo::Problem", "No end mark: Fix adds E after the last note")},
+    {Problem::AfterEnd, "after-end", MELVO_TRANSLATABLE("melvo::Problem", "Text after the end mark"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Text after the end mark: games ignore it; move it above E or remove it")},
+    {Problem::Relative, "relative", MELVO_TRANSLATABLE("melvo::Problem", "Relative timing"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Relative timing: Fix rewrites every beat as absolute")},
+    {Problem::DuetMarkers, "duet-markers",
+     MELVO_TRANSLATABLE("melvo::Problem", "Duet singers not named as the format says"),
+     MELVO_TRANSLATABLE(
+         "melvo::Problem",
+         "Duet singers not named as the format says: Fix renames #DUETSINGERP1 and #DUETSINGERP2 to #P1 and #P2; add "
+         "the missing ones")},
+    {Problem::NumberInvalid, "number-invalid", MELVO_TRANSLATABLE("melvo::Problem", "Value is not a number"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Value is not a number: write it in digits, in the unit the detail names")},
+    {Problem::MedleyRange, "medley-range", MELVO_TRANSLATABLE("melvo::Problem", "Medley outside the notes"),
+     MELVO_TRANSLATABLE("melvo::Problem",
+                        "Medley outside the notes: its start beat must come before its end, both within the notes")},
+    {Problem::Version, "version", MELVO_TRANSLATABLE("melvo::Problem", "Format version not understood"),
+     MELVO_TRANSLATABLE("melvo::Problem",
+                        "Format version not understood: write it as major.minor.patch, such as 1.0.0")},
+    {Problem::PitchOctave, "pitch-octave", MELVO_TRANSLATABLE("melvo::Problem", "Pitches two octaves off"),
+     MELVO_TRANSLATABLE(
+         "melvo::Problem",
+         "Pitches two octaves off: the song was written two octaves too high or too low; move every pitch by 24")},
+    {Problem::Duplicate, "duplicate", MELVO_TRANSLATABLE("melvo::Problem", "Same song elsewhere"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Same song elsewhere: keep one copy")},
+    {Problem::Unreadable, "unreadable", MELVO_TRANSLATABLE("melvo::Problem", "Cannot be read"),
+     MELVO_TRANSLATABLE("melvo::Problem", "Cannot be read: see why in the detail")},
 }};
 inline constexpr int kProblemKinds = static_cast<int>(kProblemKindTable.size());
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/translatable.h"
 #include "core/files/text_stream.h"
 #include "core/text/charsets.h"
 
@@ -36,9 +37,12 @@ using song_field::SongField;
 // menu and settings, the field search, the exports and the song index all
 // take their fields from kSongFields; adding a field is one entry there,
 // plus a new schema version of the song index when it has a tag.
+// The context of the captions for MELVO_TRANSLATABLE.
+inline constexpr const char* kSongFieldTextContext = "melvo::SongField";
+
 struct SongFieldInfo {
   SongField field;
-  const char* caption;      // the column's header, also in the CSV export
+  const char* caption;      // the column's header (in English also in the exports)
   const char* settingsKey;  // its key in the settings' [Columns]
   const char* queryName;    // its name in a field search ("year:1980"); null when it has none
   const char* jsonKey;      // its key in the JSON export
@@ -49,19 +53,32 @@ struct SongFieldInfo {
 };
 
 inline constexpr std::array<SongFieldInfo, 13> kSongFields = {{
-    {SongField::FileName, "FileName", "songFileName", "file", "fileName", nullptr, nullptr, false, true},
-    {SongField::Path, "Path", "songPath", "path", "path", nullptr, nullptr, false, true},
-    {SongField::Artist, "Artist", "songArtist", "artist", "artist", "#ARTIST", "artist", false, true},
-    {SongField::Title, "Title", "songTitle", "title", "title", "#TITLE", "title", false, true},
-    {SongField::Genre, "Genre", "songGenre", "genre", "genre", "#GENRE", "genre", false, true},
-    {SongField::Edition, "Edition", "songEdition", "edition", "edition", "#EDITION", "edition", false, true},
-    {SongField::Language, "Language", "songLanguage", "language", "language", "#LANGUAGE", "language", false, false},
-    {SongField::Year, "Year", "songYear", "year", "year", "#YEAR", "year", true, false},
-    {SongField::Bpm, "BPM", "songBpm", "bpm", "bpm", "#BPM", "bpm", true, false},
-    {SongField::Creator, "Creator", "songCreator", "creator", "creator", "#CREATOR", "creator", false, false},
-    {SongField::Version, "Version", "songVersion", "version", "version", "#VERSION", "version", false, false},
-    {SongField::Encoding, "Encoding", "songEncoding", "encoding", "encoding", nullptr, nullptr, false, false},
-    {SongField::Modified, "Modified", "songModified", nullptr, "modified", nullptr, nullptr, false, false},
+    {SongField::FileName, MELVO_TRANSLATABLE("melvo::SongField", "FileName"), "songFileName", "file", "fileName",
+     nullptr, nullptr, false, true},
+    {SongField::Path, MELVO_TRANSLATABLE("melvo::SongField", "Path"), "songPath", "path", "path", nullptr, nullptr,
+     false, true},
+    {SongField::Artist, MELVO_TRANSLATABLE("melvo::SongField", "Artist"), "songArtist", "artist", "artist", "#ARTIST",
+     "artist", false, true},
+    {SongField::Title, MELVO_TRANSLATABLE("melvo::SongField", "Title"), "songTitle", "title", "title", "#TITLE",
+     "title", false, true},
+    {SongField::Genre, MELVO_TRANSLATABLE("melvo::SongField", "Genre"), "songGenre", "genre", "genre", "#GENRE",
+     "genre", false, true},
+    {SongField::Edition, MELVO_TRANSLATABLE("melvo::SongField", "Edition"), "songEdition", "edition", "edition",
+     "#EDITION", "edition", false, true},
+    {SongField::Language, MELVO_TRANSLATABLE("melvo::SongField", "Language"), "songLanguage", "language", "language",
+     "#LANGUAGE", "language", false, false},
+    {SongField::Year, MELVO_TRANSLATABLE("melvo::SongField", "Year"), "songYear", "year", "year", "#YEAR", "year", true,
+     false},
+    {SongField::Bpm, MELVO_TRANSLATABLE("melvo::SongField", "BPM"), "songBpm", "bpm", "bpm", "#BPM", "bpm", true,
+     false},
+    {SongField::Creator, MELVO_TRANSLATABLE("melvo::SongField", "Creator"), "songCreator", "creator", "creator",
+     "#CREATOR", "creator", false, false},
+    {SongField::Version, MELVO_TRANSLATABLE("melvo::SongField", "Version"), "songVersion", "version", "version",
+     "#VERSION", "version", false, false},
+    {SongField::Encoding, MELVO_TRANSLATABLE("melvo::SongField", "Encoding"), "songEncoding", "encoding", "encoding",
+     nullptr, nullptr, false, false},
+    {SongField::Modified, MELVO_TRANSLATABLE("melvo::SongField", "Modified"), "songModified", nullptr, "modified",
+     nullptr, nullptr, false, false},
 }};
 
 inline constexpr const SongFieldInfo& songField(int field) { return kSongFields[static_cast<std::size_t>(field)]; }

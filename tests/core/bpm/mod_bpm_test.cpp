@@ -15,21 +15,21 @@ class TapSeries : public ::testing::Test {
   std::string tap(double clockSeconds, const std::string& separator = ".") {
     const std::optional<TapResult> result = RegisterTap(clockSeconds, separator);
     if (!result) return "";
-    meanLabel = result->meanLabel;
+    meanText = result->meanText;
     return result->line;
   }
 
-  std::string meanLabel = "Mean: ";
+  std::string meanText;
 };
 
 TEST_F(TapSeries, FirstTapArmsSecondTimesAndLaterOnesGiveLinesWithARunningMean) {
   EXPECT_EQ(tap(90.0), "");
   EXPECT_EQ(tap(100.0), "");
-  EXPECT_EQ(meanLabel, "Mean: ");
+  EXPECT_EQ(meanText, "");
   EXPECT_EQ(tap(100.5), "120.000 : 120.000\r\n");
-  EXPECT_EQ(meanLabel, "Mean: 120.000");
+  EXPECT_EQ(meanText, "120.000");
   EXPECT_EQ(tap(101.25), "80.000 : 100.000\r\n");
-  EXPECT_EQ(meanLabel, "Mean: 100.000");
+  EXPECT_EQ(meanText, "100.000");
 }
 
 TEST_F(TapSeries, LocaleSeparatorAndSlowTempo) {
@@ -53,7 +53,7 @@ TEST_F(TapSeries, TapWithoutAPositiveIntervalChangesNothing) {
   EXPECT_EQ(tap(100.5), "120.000 : 120.000\r\n");
   EXPECT_EQ(tap(100.5), "");
   EXPECT_EQ(tap(99.0), "");
-  EXPECT_EQ(meanLabel, "Mean: 120.000");
+  EXPECT_EQ(meanText, "120.000");
   // Measured from 100.5, and the mean still counts two lines.
   EXPECT_EQ(tap(101.25), "80.000 : 100.000\r\n");
 }

@@ -2,6 +2,209 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>melvo::Detail</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1 and %2 more: %3</source>
+        <translation>Zeile %1 und %2 weitere: %3</translation>
+    </message>
+    <message>
+        <source>a line the format does not know</source>
+        <translation>eine Zeile, die das Format nicht kennt</translation>
+    </message>
+    <message>
+        <source>a beat before the one above</source>
+        <translation>ein Beat vor dem darüber</translation>
+    </message>
+    <message>
+        <source>a note without length</source>
+        <translation>eine Note ohne Länge</translation>
+    </message>
+    <message>
+        <source>a note that starts before the one above ends</source>
+        <translation>eine Note, die beginnt, bevor die darüber endet</translation>
+    </message>
+    <message>
+        <source>a break right after another</source>
+        <translation>ein Zeilenwechsel direkt nach einem anderen</translation>
+    </message>
+    <message>
+        <source>a break before the first note</source>
+        <translation>ein Zeilenwechsel vor der ersten Note</translation>
+    </message>
+    <message>
+        <source>a break after the last note</source>
+        <translation>ein Zeilenwechsel nach der letzten Note</translation>
+    </message>
+    <message>
+        <source>a break inside a note</source>
+        <translation>ein Zeilenwechsel innerhalb einer Note</translation>
+    </message>
+    <message>
+        <source>a break with a second number</source>
+        <translation>ein Zeilenwechsel mit einer zweiten Zahl</translation>
+    </message>
+    <message>
+        <source>the pitches lie from %1 to %2, two octaves off middle C (0)</source>
+        <translation>die Tonhöhen reichen von %1 bis %2, zwei Oktaven neben dem mittleren C (0)</translation>
+    </message>
+    <message>
+        <source>P%1&apos;s pitches lie from %2 to %3, two octaves off middle C (0)</source>
+        <translation>die Tonhöhen von P%1 reichen von %2 bis %3, zwei Oktaven neben dem mittleren C (0)</translation>
+    </message>
+    <message>
+        <source>no E after the last note</source>
+        <translation>kein E nach der letzten Note</translation>
+    </message>
+    <message>
+        <source>text after E</source>
+        <translation>Text nach E</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no number of %2</source>
+        <translation>„%1“ ist keine Zahl (%2)</translation>
+    </message>
+    <message>
+        <source>milliseconds</source>
+        <translation>Millisekunden</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>beats</source>
+        <translation>Beats</translation>
+    </message>
+    <message>
+        <source>a year of four digits</source>
+        <translation>vierstellige Jahreszahl</translation>
+    </message>
+    <message>
+        <source>it starts at beat %1, not before its end at %2</source>
+        <translation>es beginnt bei Beat %1, nicht vor seinem Ende bei %2</translation>
+    </message>
+    <message>
+        <source>beats %1 to %2 lie outside the notes</source>
+        <translation>die Beats %1 bis %2 liegen außerhalb der Noten</translation>
+    </message>
+    <message>
+        <source>beats %1 to %2 lie outside the notes, beats %3 to %4</source>
+        <translation>die Beats %1 bis %2 liegen außerhalb der Noten (Beats %3 bis %4)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not major.minor.patch</source>
+        <translation>„%1“ hat nicht die Form major.minor.patch</translation>
+    </message>
+    <message>
+        <source>%1 is newer than the format 1 this program knows</source>
+        <translation>%1 ist neuer als das Format 1, das dieses Programm kennt</translation>
+    </message>
+    <message>
+        <source>beats counted from each line break</source>
+        <translation>Beats ab jedem Zeilenwechsel gezählt</translation>
+    </message>
+    <message>
+        <source>#DUETSINGERP%1 is the old name of %2</source>
+        <translation>#DUETSINGERP%1 ist der alte Name von %2</translation>
+    </message>
+    <message>
+        <source>P%1 is used without %2</source>
+        <translation>P%1 wird ohne %2 verwendet</translation>
+    </message>
+    <message>
+        <source>%1 (a file of this name lies there, its name stored in another encoding than UTF-8: rename the file)</source>
+        <translation>%1 (dort liegt eine Datei dieses Namens, ihr Name ist aber in einer anderen Kodierung als UTF-8 gespeichert: Benennen Sie die Datei um)</translation>
+    </message>
+    <message>
+        <source>%1, declared by its byte-order mark</source>
+        <translation>%1, angegeben durch seine Byte-Order-Mark</translation>
+    </message>
+    <message>
+        <source>%1, declared by its #ENCODING tag</source>
+        <translation>%1, angegeben durch sein #ENCODING-Tag</translation>
+    </message>
+    <message>
+        <source>%1, detected from its bytes (a guess)</source>
+        <translation>%1, aus seinen Bytes erkannt (vermutet)</translation>
+    </message>
+    <message>
+        <source>byte-order mark</source>
+        <translation>Byte-Order-Mark</translation>
+    </message>
+    <message>
+        <source>%1 (not fixed: %2)</source>
+        <translation>%1 (nicht behoben: %2)</translation>
+    </message>
+    <message>
+        <source>1 other copy: %1</source>
+        <translation>1 weitere Kopie: %1</translation>
+    </message>
+    <message>
+        <source>%1 other copies: %2</source>
+        <translation>%1 weitere Kopien: %2</translation>
+    </message>
+    <message>
+        <source>its encoding, %1, was guessed: it is converted only after you have seen it and chosen one</source>
+        <translation>seine Kodierung, %1, wurde vermutet: Er wird erst konvertiert, wenn Sie ihn gesehen und eine Kodierung gewählt haben</translation>
+    </message>
+    <message>
+        <source>its encoding, %1, was guessed: confirm it in the preview of Fix Selected first</source>
+        <translation>seine Kodierung, %1, wurde vermutet: Bestätigen Sie sie zuerst in der Vorschau von „Auswahl beheben“</translation>
+    </message>
+    <message>
+        <source>it holds bytes that %1 cannot decode</source>
+        <translation>er enthält Bytes, die %1 nicht dekodieren kann</translation>
+    </message>
+    <message>
+        <source>it holds bytes that %1 cannot decode, so it cannot be stored as valid UTF-8</source>
+        <translation>er enthält Bytes, die %1 nicht dekodieren kann, und lässt sich daher nicht als gültiges UTF-8 speichern</translation>
+    </message>
+    <message>
+        <source>it would take %1 bytes, more than the %2 the program reads of a song</source>
+        <translation>er würde %1 Bytes belegen, mehr als die %2, die das Programm von einem Song liest</translation>
+    </message>
+    <message>
+        <source>a line of it would take %1 bytes, more than the %2 the viewer opens</source>
+        <translation>eine seiner Zeilen würde %1 Bytes belegen, mehr als die %2, die die Textansicht öffnet</translation>
+    </message>
+    <message>
+        <source>stored so, it would read back as other text than was meant</source>
+        <translation>so gespeichert, würde er als anderer Text gelesen als beabsichtigt</translation>
+    </message>
+    <message>
+        <source>it changed on disk since it was checked: check it again</source>
+        <translation>er wurde seit der Prüfung auf dem Datenträger geändert: Prüfen Sie ihn erneut</translation>
+    </message>
+    <message>
+        <source>nothing in it needed to change</source>
+        <translation>an ihm war nichts zu ändern</translation>
+    </message>
+    <message>
+        <source>mended so, it would not play as before</source>
+        <translation>so repariert, würde er nicht mehr wie vorher abgespielt</translation>
+    </message>
+    <message>
+        <source>upgraded, it would not play as before</source>
+        <translation>aktualisiert, würde er nicht mehr wie vorher abgespielt</translation>
+    </message>
+    <message>
+        <source>it names format %1, newer than 1.0.0</source>
+        <translation>er nennt das Format %1, neuer als 1.0.0</translation>
+    </message>
+    <message>
+        <source>it uses relative timing and has lines whose beats cannot be known</source>
+        <translation>er verwendet relatives Timing und hat Zeilen, deren Beats sich nicht bestimmen lassen</translation>
+    </message>
+    <message>
+        <source>not upgraded, as %1</source>
+        <translation>nicht aktualisiert, da %1</translation>
+    </message>
+</context>
+<context>
     <name>melvo::EmptyLibraryHint</name>
     <message>
         <source>No songs yet. Choose your song folder…</source>
@@ -814,10 +1017,6 @@ Nothing else changes. A song that cannot be upgraded safely keeps its bytes, and
 - #AUDIO neben #MP3 ergänzt, mit demselben Wert
 
 Sonst ändert sich nichts. Ein Song, der nicht sicher aktualisiert werden kann, behält seine Bytes, und seine Zeile nennt den Grund.</translation>
-    </message>
-    <message>
-        <source>not upgraded, as %1</source>
-        <translation>nicht aktualisiert; Grund: %1</translation>
     </message>
 </context>
 <context>

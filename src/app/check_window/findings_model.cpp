@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "app/check_window/translated_detail.h"
 #include "app/window_system/core_text.h"
 #include "core/files/path_text.h"
 #include "core/text/text_codec.h"
@@ -17,6 +18,16 @@ constexpr const char* kCaptions[] = {
 QString shown(const std::string& bytes) { return QString::fromStdString(displayText(bytes)); }
 
 bool isDuplicate(const FindingRow& row) { return row.finding.problem == Problem::Duplicate; }
+
+// Whether a finding's detail is the song's own text, never to be translated.
+bool holdsSongText(Problem problem) {
+  for (const Problem value :
+       {Problem::MediaCase, Problem::MediaOutside, Problem::TagMissing, Problem::BpmInvalid, Problem::EncodingTag,
+        Problem::EncodingInvalid, Problem::EncodingDouble, Problem::Unreadable}) {
+    if (problem == value) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -49,7 +60,8 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
         for (const std::string& other : row.finding.others) (paths += paths.empty() ? "" : "\n") += other;
         return QString::fromStdString(paths);
       }
-      return QString::fromStdString(tip ? row.wholeDetail() : row.shownDetail());
+      return translatedDetail(tip ? row.wholeDetail() : row.shownDetail(),
+                              holdsSongText(row.finding.problem) ? row.finding.detail : std::string());
   }
 }
 

@@ -25,6 +25,7 @@
 #include "app/window_system/keyboard_menu.h"
 #include "app/window_system/platform_services.h"
 #include "app/window_system/twips.h"
+#include "core/check/detail_text.h"
 #include "core/check/findings_csv.h"
 #include "core/check/format_upgrade.h"
 #include "core/check/indexed_check.h"
@@ -318,7 +319,7 @@ void frmLibraryCheck::showFixed(std::vector<FixedSong>& batch) {
     if (!song.fix.fixed) {
       ++m_notFixed;
       if (song.upgrade) {
-        m_model->tellNotFixed(song.song, tr("not upgraded, as %1").arg(fromCore(song.fix.reason)).toStdString(), true);
+        m_model->tellNotFixed(song.song, detailText(DetailText::NotUpgraded, {song.fix.reason}), true);
       } else {
         m_model->tellNotFixed(song.song, song.fix.reason, false);
       }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/check/detail_text.h"
 #include "core/check/timing_tags_check.h"
 #include "core/song/song_body.h"
 
@@ -26,9 +27,12 @@ class Faults {
     std::sort(ordered.begin(), ordered.end(),
               [](const auto& a, const auto& b) { return a.second.line < b.second.line; });
     for (const auto& [what, fault] : ordered) {
-      std::string detail = "line " + std::to_string(fault.line);
-      if (fault.count > 1) detail += " and " + std::to_string(fault.count - 1) + " more";
-      findings.emplace_back(problem, tag, detail + ": " + what, fault.fix);
+      const std::string line = std::to_string(fault.line);
+      findings.emplace_back(problem, tag,
+                            fault.count > 1
+                                ? detailText(DetailText::LineAndMore, {line, std::to_string(fault.count - 1), what})
+                                : detailText(DetailText::Line, {line, what}),
+                            fault.fix);
     }
   }
 
@@ -60,15 +64,16 @@ void checkTiming(const SongBody& song, std::vector<Finding>& findings) {
   }
   const std::string sortFix = song.relative ? "" : "sorts each voice by beat";
   for (const BodyLine& line : song.body) {
-    if (line.kind == BodyLineKind::Other) lines.add(line.number, "a line the format does not know");
+    if (line.kind == BodyLineKind::Other) lines.add(line.number, detailText(DetailText::UnknownLine));
     if (!line.isTimed()) continue;
     VoiceState& voice = voices[line.voice];
-    if (voice.last && line.beat < voice.last->beat) order.add(line.number, "a beat before the one above", sortFix);
+    if (voice.last && line.beat < voice.last->beat)
+      order.add(line.number, detailText(DetailText::BeatBeforeAbove), sortFix);
     if (line.kind == BodyLineKind::Note) {
-      if (line.length() <= 0) length.add(line.number, "a note without length");
+      if (line.length() <= 0) length.add(line.number, detailText(DetailText::NoteWithoutLength));
       if (voice.lastNote && line.beat >= voice.lastNote->beat &&
           line.beat < voice.lastNote->beat + voice.lastNote->length()) {
-        overlap.add(line.number, "a note that starts before the one above ends");
+        overlap.add(line.number, detailText(DetailText::NoteOverlaps));
       }
       voice.lowest = voice.lastNote ? std::min(voice.lowest, line.pitch()) : line.pitch();
       voice.highest = voice.lastNote ? std::max(voice.highest, line.pitch()) : line.pitch();
@@ -76,15 +81,17 @@ void checkTiming(const SongBody& song, std::vector<Finding>& findings) {
       voice.lastNote = &line;
     } else {
       if (voice.last && voice.last->kind == BodyLineKind::Break) {
-        breaks.add(line.number, "a break right after another", song.relative ? "" : "drops the repeated break");
+        breaks.add(line.number, detailText(DetailText::BreakAfterBreak),
+                   song.relative ? "" : "drops the repeated break");
       } else if (!voice.lastNote) {
-        breaks.add(line.number, "a break before the first note");
+        breaks.add(line.number, detailText(DetailText::BreakBeforeFirstNote));
       } else if (line.number > lastNoteLine[line.voice]) {
-        breaks.add(line.number, "a break after the last note");
+        breaks.add(line.number, detailText(DetailText::BreakAfterLastNote));
       } else if (line.beat >= voice.lastNote->beat && line.beat < voice.lastNote->beat + voice.lastNote->length()) {
-        breaks.add(line.number, "a break inside a note");
+        breaks.add(line.number, detailText(DetailText::BreakInsideNote));
       }
-      if (line.numberCount == 2 && !song.relative) legacy.add(line.number, "a break with a second number", "drops it");
+      if (line.numberCount == 2 && !song.relative)
+        legacy.add(line.number, detailText(DetailText::BreakSecondNumber), "drops it");
     }
     voice.last = &line;
   }
@@ -97,10 +104,10 @@ void checkTiming(const SongBody& song, std::vector<Finding>& findings) {
   Faults octave;
   for (const auto& [number, voice] : voices) {
     if (!voice.lastNote || (voice.lowest < 24 && voice.highest > -24)) continue;
+    const std::string lowest = std::to_string(voice.lowest), highest = std::to_string(voice.highest);
     octave.add(voice.firstNote,
-               (number == 0 ? std::string("the pitches") : "P" + std::to_string(number) + "'s pitches") + " lie from " +
-                   std::to_string(voice.lowest) + " to " + std::to_string(voice.highest) +
-                   ", two octaves off middle C (0)");
+               number == 0 ? detailText(DetailText::PitchesOff, {lowest, highest})
+                           : detailText(DetailText::VoicePitchesOff, {std::to_string(number), lowest, highest}));
   }
   octave.report(Problem::PitchOctave, findings);
 }
@@ -110,13 +117,15 @@ void checkEnd(const SongBody& song, std::vector<Finding>& findings) {
   const auto lastTimed =
       std::find_if(song.body.rbegin(), song.body.rend(), [](const BodyLine& l) { return l.isTimed(); });
   if (!song.end && lastTimed != song.body.rend()) {
-    findings.emplace_back(Problem::EndMissing, std::string(),
-                          "line " + std::to_string(lastTimed->number) + ": no E after the last note",
-                          "adds E after the last note");
+    findings.emplace_back(
+        Problem::EndMissing, std::string(),
+        detailText(DetailText::Line, {std::to_string(lastTimed->number), detailText(DetailText::NoEnd)}),
+        "adds E after the last note");
   }
   if (song.firstLineAfterEnd > 0) {
-    findings.emplace_back(Problem::AfterEnd, std::string(),
-                          "line " + std::to_string(song.firstLineAfterEnd) + ": text after E");
+    findings.emplace_back(
+        Problem::AfterEnd, std::string(),
+        detailText(DetailText::Line, {std::to_string(song.firstLineAfterEnd), detailText(DetailText::TextAfterEnd)}));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/base/runtime_error.h"
+#include "core/check/detail_text.h"
 #include "core/song/song_body.h"
 #include "core/song/song_header.h"
 
@@ -148,7 +149,7 @@ std::string mendBody(std::string text, const std::vector<Finding>& findings) {
   if (chosen(findings, Problem::NoteOrder)) text = sortedByBeat(text);
   if (chosen(findings, Problem::EndMissing)) text = withEndMark(std::move(text));
   if (playedNotes(text) != playedNotes(before)) {
-    throw RuntimeError(err::InvalidArgument, "mended so, it would not play as before");
+    throw RuntimeError(err::InvalidArgument, detailText(DetailText::PlaysOtherwise));
   }
   return text;
 }

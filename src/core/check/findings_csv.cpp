@@ -1,5 +1,6 @@
 #include "core/check/findings_csv.h"
 
+#include "core/check/detail_text.h"
 #include "core/export/csv_text.h"
 #include "core/export/song_list_tables.h"
 #include "core/files/path_text.h"
@@ -10,7 +11,7 @@ namespace {
 
 std::string withFixOutcome(std::string detail, const std::string& notFixedBecause) {
   if (notFixedBecause.empty()) return detail;
-  return detail + " (not fixed: " + notFixedBecause + ")";
+  return detailText(DetailText::NotFixed, {detail, notFixedBecause});
 }
 
 }  // namespace
@@ -19,8 +20,8 @@ std::string FindingRow::shownDetail() const {
   if (finding.problem != Problem::Duplicate || finding.others.empty())
     return withFixOutcome(finding.detail, notFixedBecause);
   const std::size_t copies = finding.others.size();
-  return (copies == 1 ? std::string("1 other copy: ") : std::to_string(copies) + " other copies: ") +
-         finding.others.front();
+  return copies == 1 ? detailText(DetailText::OneOtherCopy, {finding.others.front()})
+                     : detailText(DetailText::OtherCopies, {std::to_string(copies), finding.others.front()});
 }
 
 std::string FindingRow::wholeDetail() const {

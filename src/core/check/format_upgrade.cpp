@@ -4,6 +4,7 @@
 
 #include "core/base/runtime_error.h"
 #include "core/check/body_fix.h"
+#include "core/check/detail_text.h"
 #include "core/song/song_body.h"
 #include "core/song/song_header.h"
 #include "core/text/text_codec.h"
@@ -37,13 +38,12 @@ std::string decodedForUpgrade(const std::string& bytes, std::optional<TextEncodi
                               std::vector<std::string>& changes) {
   const SongEncoding decided = songEncodingOf(bytes);
   if (decided.guessed() && !isUtf8(decided.encoding) && !chosen) {
-    throw refusal("its encoding, " + encodingName(decided.encoding) +
-                  ", was guessed; confirm it in the preview of Fix Selected first");
+    throw refusal(detailText(DetailText::GuessedNotConfirmed, {encodingName(decided.encoding)}));
   }
   const TextEncoding from = chosen && decided.guessed() ? *chosen : decided.encoding;
   std::string text = decodeAs(bytes, from);
   if (encodeText(text, TextEncoding::Utf8) != text) {
-    throw refusal("it holds bytes that " + encodingName(from) + " cannot decode");
+    throw refusal(detailText(DetailText::Undecodable, {encodingName(from)}));
   }
   if (from == TextEncoding::Utf8WithBom) {
     changes.push_back("the byte-order mark is removed");
@@ -61,7 +61,7 @@ void refuseNewerVersion(std::string_view text) {
   const std::string_view major = value.substr(0, dot);
   if (!major.empty() && std::all_of(major.begin(), major.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
       (major.size() > 1 || major[0] > '1')) {
-    throw refusal("it names format " + std::string(value) + ", newer than 1.0.0");
+    throw refusal(detailText(DetailText::NewerFormat, {value}));
   }
 }
 
@@ -70,7 +70,7 @@ void makeTimingAbsolute(std::string& text, std::vector<std::string>& changes) {
   if (!song.relative) return;
   if (std::any_of(song.body.begin(), song.body.end(),
                   [](const BodyLine& l) { return l.kind == BodyLineKind::Other; })) {
-    throw refusal("it uses relative timing and has lines whose beats cannot be known");
+    throw refusal(detailText(DetailText::RelativeUnknownBeats));
   }
   text = withAbsoluteTiming(std::move(text));
   changes.push_back("relative timing is made absolute");
@@ -111,7 +111,7 @@ FormatUpgrade upgradeToFormat1(const std::string& bytes, std::optional<TextEncod
   }
   addAudioBesideMp3(text, upgrade.changes);
   putVersionFirst(text, upgrade.changes);
-  if (playedNotes(text) != playedNotes(before)) throw refusal("upgraded, it would not play as before");
+  if (playedNotes(text) != playedNotes(before)) throw refusal(detailText(DetailText::UpgradePlaysOtherwise));
   upgrade.text = std::move(text);
   return upgrade;
 }

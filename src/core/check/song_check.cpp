@@ -6,6 +6,7 @@
 
 #include "core/base/runtime_error.h"
 #include "core/check/body_check.h"
+#include "core/check/detail_text.h"
 #include "core/files/file_system.h"
 #include "core/files/path_text.h"
 #include "core/song/song_header.h"
@@ -95,10 +96,7 @@ void checkMedia(const std::string& path, FolderListings& listings, const std::ve
       case MediaLookup::Outcome::Missing:
         findings.push_back({Problem::MediaMissing,
                             tag,
-                            lookup.otherEncoding
-                                ? value + " (a file of this name lies there, its name stored in another "
-                                          "encoding than UTF-8: rename the file)"
-                                : value,
+                            lookup.otherEncoding ? detailText(DetailText::MediaOtherEncoding, {value}) : value,
                             {}});
         break;
       case MediaLookup::Outcome::Outside:
@@ -159,13 +157,13 @@ std::string encodingDetail(const SongEncoding& decided) {
   const std::string name = encodingName(decided.encoding);
   switch (decided.origin) {
     case EncodingOrigin::ByteOrderMark:
-      return name + ", declared by its byte-order mark";
+      return detailText(DetailText::ByBom, {name});
     case EncodingOrigin::Tag:
-      return name + ", declared by its #ENCODING tag";
+      return detailText(DetailText::ByTag, {name});
     case EncodingOrigin::Utf8:
       break;
     case EncodingOrigin::Detected:
-      return name + ", detected from its bytes (a guess)";
+      return detailText(DetailText::Detected, {name});
   }
   return name;
 }
@@ -180,7 +178,8 @@ void checkEncodingAndBody(const std::string& bytes, const SongEncoding& decided,
     legacy.guessed = decided.guessed();
     findings.push_back(std::move(legacy));
   }
-  if (encoding == TextEncoding::Utf8WithBom) findings.push_back({Problem::EncodingBom, {}, "byte-order mark", {}});
+  if (encoding == TextEncoding::Utf8WithBom)
+    findings.push_back({Problem::EncodingBom, {}, detailText(DetailText::ByteOrderMark), {}});
   if (const std::optional<std::string> named = values("#ENCODING")) {
     findings.push_back({Problem::EncodingTag, "#ENCODING", *named, {}});
   }

@@ -4,6 +4,7 @@
 
 #include "core/base/runtime_error.h"
 #include "core/check/body_fix.h"
+#include "core/check/detail_text.h"
 #include "core/files/file_system.h"
 #include "core/song/song_header.h"
 #include "core/song/song_lines.h"
@@ -55,14 +56,12 @@ SongRewrite mendedText(const std::string& bytes, const std::vector<Finding>& fin
   const bool toUtf8 = has(findings, Problem::EncodingLegacy) || has(findings, Problem::EncodingBom) ||
                       has(findings, Problem::EncodingTag) || has(findings, Problem::EncodingDouble);
   if (toUtf8 && decided.guessed() && !isUtf8(decided.encoding) && !chosen) {
-    throw refusal("its encoding, " + encodingName(decided.encoding) +
-                  ", was guessed; it is converted only after you have seen it and chosen one");
+    throw refusal(detailText(DetailText::GuessedEncoding, {encodingName(decided.encoding)}));
   }
   const TextEncoding from = chosen && decided.guessed() ? *chosen : decided.encoding;
   std::string text = decodeAs(bytes, from);
   if (toUtf8 && encodeText(text, TextEncoding::Utf8) != text) {
-    throw refusal("it holds bytes that " + encodingName(from) +
-                  " cannot decode, so it cannot be stored as valid UTF-8");
+    throw refusal(detailText(DetailText::UndecodableForUtf8, {encodingName(from)}));
   }
   for (const Finding& finding : findings) {
     if (finding.problem == Problem::MediaCase && finding.fixable()) setTagValue(text, finding.tag, finding.fixedValue);
@@ -77,12 +76,10 @@ SongRewrite mendedText(const std::string& bytes, const std::vector<Finding>& fin
 // A fixed song the program would then refuse to check or open is no fix.
 void refuseBeyondLimits(const std::string& bytes) {
   if (bytes.size() > kMaxSongBytes) {
-    throw refusal("it would take " + std::to_string(bytes.size()) + " bytes, more than the " +
-                  std::to_string(kMaxSongBytes) + " the program reads of a song");
+    throw refusal(detailText(DetailText::TooLarge, {std::to_string(bytes.size()), std::to_string(kMaxSongBytes)}));
   }
   if (const std::size_t line = longestLine(bytes); line > kMaxViewerLineBytes) {
-    throw refusal("a line of it would take " + std::to_string(line) + " bytes, more than the " +
-                  std::to_string(kMaxViewerLineBytes) + " the viewer opens");
+    throw refusal(detailText(DetailText::LineTooLong, {std::to_string(line), std::to_string(kMaxViewerLineBytes)}));
   }
 }
 
@@ -90,7 +87,7 @@ void refuseBeyondLimits(const std::string& bytes) {
 // meant: nothing else is written.
 void refuseUnlessReadBackAs(const std::string& bytes, const std::string& text) {
   if (decodeAs(bytes, songEncodingOf(bytes).encoding) != text) {
-    throw refusal("stored so, it would read back as other text than was meant");
+    throw refusal(detailText(DetailText::ReadsBackOther));
   }
 }
 
@@ -113,12 +110,12 @@ SongFix rewriteSong(const std::string& path, const FileStamp& stamp, const std::
                     const std::function<SongRewrite(const std::string& bytes)>& change) {
   try {
     TextStream stream = fileSystem().OpenTextFile(path);
-    if (stream.Stamp() != stamp) return {false, "it changed on disk since it was checked; check it again"};
+    if (stream.Stamp() != stamp) return {false, detailText(DetailText::ChangedOnDisk)};
     const std::string bytes = stream.ReadAll(kMaxSongBytes);
     stream.Close();
     const SongRewrite mended = change(bytes);
     const std::string fixed = encodeText(mended.text, mended.encoding);
-    if (fixed == bytes) return {false, "nothing in it needed to change"};
+    if (fixed == bytes) return {false, detailText(DetailText::NothingToChange)};
     refuseBeyondLimits(fixed);
     refuseUnlessReadBackAs(fixed, mended.text);
     SaveSongFile(path, fixed, localTime);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/check/detail_text.h"
 #include "core/song/song_header.h"
 
 namespace melvo {
@@ -24,7 +25,7 @@ std::optional<HeaderValue> headerValue(std::string_view text, const SongBody& so
 }
 
 std::string lineDetail(std::size_t line, const std::string& what) {
-  return "line " + std::to_string(line) + ": " + what;
+  return detailText(DetailText::Line, {std::to_string(line), what});
 }
 
 bool allDigits(std::string_view text) {
@@ -41,19 +42,19 @@ bool isDecimal(std::string_view text, bool isSigned) {
 
 struct NumberTag {
   std::string_view tag;
-  std::string_view unit;
+  DetailText unit;
   bool (*valid)(std::string_view);
 };
 
 constexpr NumberTag kNumberTags[] = {
-    {"#GAP", "milliseconds", [](std::string_view v) { return isDecimal(v, true); }},
-    {"#START", "seconds", [](std::string_view v) { return isDecimal(v, false); }},
-    {"#END", "milliseconds", [](std::string_view v) { return isDecimal(v, false); }},
-    {"#VIDEOGAP", "seconds", [](std::string_view v) { return isDecimal(v, true); }},
-    {"#PREVIEWSTART", "seconds", [](std::string_view v) { return isDecimal(v, false); }},
-    {"#MEDLEYSTARTBEAT", "beats", allDigits},
-    {"#MEDLEYENDBEAT", "beats", allDigits},
-    {"#YEAR", "a year of four digits", [](std::string_view v) { return v.size() == 4 && allDigits(v); }},
+    {"#GAP", DetailText::Milliseconds, [](std::string_view v) { return isDecimal(v, true); }},
+    {"#START", DetailText::Seconds, [](std::string_view v) { return isDecimal(v, false); }},
+    {"#END", DetailText::Milliseconds, [](std::string_view v) { return isDecimal(v, false); }},
+    {"#VIDEOGAP", DetailText::Seconds, [](std::string_view v) { return isDecimal(v, true); }},
+    {"#PREVIEWSTART", DetailText::Seconds, [](std::string_view v) { return isDecimal(v, false); }},
+    {"#MEDLEYSTARTBEAT", DetailText::Beats, allDigits},
+    {"#MEDLEYENDBEAT", DetailText::Beats, allDigits},
+    {"#YEAR", DetailText::FourDigitYear, [](std::string_view v) { return v.size() == 4 && allDigits(v); }},
 };
 
 void checkNumbers(std::string_view text, const SongBody& song, std::vector<Finding>& findings) {
@@ -62,7 +63,7 @@ void checkNumbers(std::string_view text, const SongBody& song, std::vector<Findi
     if (!found || number.valid(found->value)) continue;
     findings.emplace_back(
         Problem::NumberInvalid, std::string(number.tag),
-        lineDetail(found->line, "\"" + std::string(found->value) + "\" is no number of " + std::string(number.unit)));
+        lineDetail(found->line, detailText(DetailText::NoNumber, {found->value, detailText(number.unit)})));
   }
 }
 
@@ -81,10 +82,11 @@ void checkMedley(std::string_view text, const SongBody& song, std::vector<Findin
   }
   std::string why;
   if (from >= to) {
-    why = "it starts at beat " + std::to_string(from) + ", not before its end at " + std::to_string(to);
+    why = detailText(DetailText::MedleyBackwards, {std::to_string(from), std::to_string(to)});
   } else if (!first || from < *first || to > *last) {
-    why = "beats " + std::to_string(from) + " to " + std::to_string(to) + " lie outside the notes" +
-          (first ? ", beats " + std::to_string(*first) + " to " + std::to_string(*last) : std::string());
+    why = first ? detailText(DetailText::MedleyOutsideNotes,
+                             {std::to_string(from), std::to_string(to), std::to_string(*first), std::to_string(*last)})
+                : detailText(DetailText::MedleyOutside, {std::to_string(from), std::to_string(to)});
   }
   if (!why.empty()) findings.emplace_back(Problem::MedleyRange, "#MEDLEYSTARTBEAT", lineDetail(start->line, why));
 }
@@ -99,9 +101,9 @@ void checkVersion(std::string_view text, const SongBody& song, std::vector<Findi
                           allDigits(value.substr(dot + 1, second - dot - 1)) && allDigits(value.substr(second + 1));
   std::string why;
   if (!wellFormed) {
-    why = "\"" + std::string(value) + "\" is not major.minor.patch";
+    why = detailText(DetailText::VersionForm, {value});
   } else if (dot > 9 || std::stoll(std::string(value.substr(0, dot))) > 1) {
-    why = std::string(value) + " is newer than the format 1 this program knows";
+    why = detailText(DetailText::VersionNewer, {value});
   }
   if (!why.empty()) findings.emplace_back(Problem::Version, "#VERSION", lineDetail(version->line, why));
 }
@@ -111,7 +113,7 @@ void checkRelative(std::string_view text, const SongBody& song, std::vector<Find
   const bool readable = std::none_of(song.body.begin(), song.body.end(),
                                      [](const BodyLine& line) { return line.kind == BodyLineKind::Other; });
   findings.emplace_back(Problem::Relative, "#RELATIVE",
-                        lineDetail(headerValue(text, song, "#RELATIVE")->line, "beats counted from each line break"),
+                        lineDetail(headerValue(text, song, "#RELATIVE")->line, detailText(DetailText::RelativeBeats)),
                         readable ? "rewrites every beat as absolute" : "");
 }
 
@@ -129,11 +131,12 @@ void checkDuetMarkers(std::string_view text, const SongBody& song, std::vector<F
     if (const std::optional<HeaderValue> old = headerValue(text, song, "#DUETSINGERP" + std::string(1, voice))) {
       if (detail.empty()) detail = lineDetail(old->line, "");
       detail +=
-          (detail.ends_with(": ") ? "" : "; ") + std::string("#DUETSINGERP") + voice + " is the old name of " + tag;
+          (detail.ends_with(": ") ? "" : "; ") + detailText(DetailText::OldDuetName, {std::string(1, voice), tag});
       renamable = renamable || !current;
     } else if (usesVoice(song, voice - '0') && !current) {
       if (detail.empty()) detail = lineDetail(std::max<std::size_t>(song.headerLines, 1), "");
-      detail += (detail.ends_with(": ") ? "" : "; ") + std::string("P") + voice + " is used without " + tag;
+      detail +=
+          (detail.ends_with(": ") ? "" : "; ") + detailText(DetailText::VoiceWithoutTag, {std::string(1, voice), tag});
     }
   }
   if (!detail.empty()) {

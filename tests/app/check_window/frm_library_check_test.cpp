@@ -295,7 +295,7 @@ TEST_F(LibraryCheckTest, FixSelectedMendsOnlyWhatItIsAboutAndTheWindowThenShowsW
                              "byte-order mark (not fixed: it holds bytes that UTF-8 cannot decode, so it cannot be "
                              "stored as valid UTF-8)"}));
   EXPECT_TRUE(left.contains({"changed.txt", "encoding-tag", "#ENCODING",
-                             "cp1252 (not fixed: it changed on disk since it was checked; check it again)"}));
+                             "cp1252 (not fixed: it changed on disk since it was checked: check it again)"}));
   EXPECT_TRUE(left.contains({"double.txt", "duplicate", "", "1 other copy: " + dir.at("songs/cafe/cafe.txt")}))
       << "the fixed title makes it a copy of another";
   const SongListModel& model = list().model();

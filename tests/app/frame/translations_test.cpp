@@ -14,7 +14,9 @@
 #include <QTreeView>
 #include <QXmlStreamReader>
 
+#include "app/check_window/translated_detail.h"
 #include "app/song_list/frm_file_list.h"
+#include "core/check/detail_text.h"
 #include "core/settings/ini_file.h"
 #include "support/window_fixture.h"
 
@@ -87,6 +89,24 @@ TEST(TranslationTest, EverySourceTextHasAGermanTranslationWithItsPlaceholdersAnd
       EXPECT_EQ(hasMnemonic(translation), hasMnemonic(message.source)) << where << " -> " << translation.toStdString();
     }
   }
+}
+
+TEST(TranslatedDetailTest, TheCheckDetailsReadBackIntoGermanWithTheirValuesKept) {
+  const std::string overlap = detailText(DetailText::LineAndMore, {"12", "3", detailText(DetailText::NoteOverlaps)});
+  const std::string notFixed = detailText(DetailText::NotFixed, {overlap, detailText(DetailText::ChangedOnDisk)});
+  const std::string duet = detailText(DetailText::Line, {"2", detailText(DetailText::OldDuetName, {"1", "#P1"})}) +
+                           "; " + detailText(DetailText::VoiceWithoutTag, {"2", "#P2"});
+  EXPECT_EQ(translatedDetail(notFixed), QString::fromStdString(notFixed));
+  const Translations german({"de"});
+  EXPECT_EQ(translatedDetail(notFixed),
+            "Zeile 12 und 3 weitere: eine Note, die beginnt, bevor die darüber endet (nicht behoben: er wurde seit der "
+            "Prüfung auf dem Datenträger geändert: Prüfen Sie ihn erneut)");
+  EXPECT_EQ(translatedDetail(duet), "Zeile 2: #DUETSINGERP1 ist der alte Name von #P1; P2 wird ohne #P2 verwendet");
+  // A song's own text stays, even where it reads like the check's.
+  EXPECT_EQ(translatedDetail(detailText(DetailText::NoNumber, {"seconds", detailText(DetailText::Seconds)})),
+            "„seconds“ ist keine Zahl (Sekunden)");
+  EXPECT_EQ(translatedDetail("text after E", "text after E"), "text after E");
+  EXPECT_EQ(translatedDetail("Front; Cover %1.jpg"), "Front; Cover %1.jpg");
 }
 
 class GermanFrameTest : public WindowTest {};

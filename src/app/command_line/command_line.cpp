@@ -7,10 +7,11 @@ namespace melvo {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: melvo-studio [FILE...]\n"
+    "Usage: melvo-studio [FOLDER | FILE]...\n"
     "       melvo-studio check FOLDER [--json] [--output FILE] [--fix ID[,ID...]] [--upgrade] [--no-index]\n"
     "\n"
-    "Without a command, Melvo Studio starts its window.\n"
+    "Without a command, Melvo Studio starts its window: a FOLDER given is listed as the song folder,\n"
+    "a FILE opened in the viewer.\n"
     "\n"
     "check FOLDER   checks every song below FOLDER as Tools > Check Library does and prints the\n"
     "               findings as CSV (Check,Tag,Detail,File,Folder), as Export Findings writes them\n"

@@ -10,6 +10,7 @@
 #include "app/command_line/command_line.h"
 #include "app/frame/desktop_services.h"
 #include "app/frame/frm_main.h"
+#include "app/frame/given_paths.h"
 #include "app/frame/translations.h"
 #include "app/window_system/background_job.h"
 #include "core/base/runtime_error.h"
@@ -39,6 +40,7 @@ int run(int argc, char* argv[]) {
   auto* frame = new melvo::frmMain(melvo::desktopServices(), settingsFor(programFolder));
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->show();
+  melvo::openGivenPaths(*frame, {argv + 1, argv + argc});
   return QApplication::exec();
 }
 

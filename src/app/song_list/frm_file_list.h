@@ -85,6 +85,9 @@ class frmFileList : public MdiChild {
   void refreshSong(const std::string& path);
 
   void browse();
+  // Lists a folder (bytes) as Browse does: with a trailing separator, and
+  // remembered as the last song folder.
+  void chooseFolder(std::string folder);
   void validateTags();
   void openSelectedSong();
   // Goes to the list and selects its first shown row (Down or Enter in the
@@ -128,9 +131,6 @@ class frmFileList : public MdiChild {
   void keepPlaceWhenReplaced();
   void precomputeSortKeys();
   void reportStatus();
-  // Lists a folder (bytes) as Browse does: with a trailing separator, and
-  // remembered as the last song folder.
-  void chooseFolder(std::string folder);
   bool handleListKey(const QKeyEvent& key);
   void popUpContextMenu(const QMouseEvent& mouse);
   void popUpRowMenu(const QModelIndex& row, const QPoint& place);

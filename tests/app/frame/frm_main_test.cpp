@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "app/frame/given_paths.h"
 #include "app/report/frm_response.h"
 #include "app/song_list/frm_file_list.h"
 #include "app/song_list/song_list_model.h"
@@ -191,6 +193,16 @@ TEST_F(FrameTest, HelpOpensThePageBesideTheProgramOrSaysWhereItIs) {
   urlsOpen = false;
   frame.findChild<QAction*>("mnuHelp")->trigger();
   EXPECT_EQ(frame.statusBar()->currentMessage(), "No browser is set up to show the help page " + page);
+}
+
+TEST_F(FrameTest, AFolderOrSongGivenAtTheStartIsListedOrOpened) {
+  writeSong("given/a.txt", "#TITLE:A\r\n#ARTIST:B");
+  frmMain& frame = start();
+  openGivenPaths(frame, {dir.at("given"), dir.at("given/a.txt"), dir.at("nothing")});
+  waitForWork();
+  EXPECT_EQ(list().findChild<QLineEdit*>("txtSongFolder")->text(), QString::fromStdString(dir.at("given/")));
+  EXPECT_EQ(setting("Folders", "LastSongFolder"), dir.at("given/"));
+  EXPECT_EQ(frame.txtViewer()->windowTitle(), "TxtView : a.txt");
 }
 
 TEST_F(FrameTest, FolderAndExportDialogsStartWhereTheUserWorks) {

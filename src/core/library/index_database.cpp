@@ -1,5 +1,10 @@
 #include "core/library/index_database.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 namespace melvo::index_db {
@@ -44,6 +49,34 @@ void bindStamp(Statement& statement, int first, const FileStamp& stamp) {
 FileStamp stampAt(const Statement& statement, int first) {
   return {static_cast<std::uint64_t>(statement.integer(first)), statement.integer(first + 1),
           static_cast<std::uint64_t>(statement.integer(first + 2)), statement.integer(first + 3)};
+}
+
+void placeNewDatabase(const std::string& path, const std::string& schema) {
+  static std::atomic<unsigned> made{0};
+  const std::string fresh = path + "-new-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
+  ::unlink(fresh.c_str());
+  sqlite3* db = nullptr;
+  try {
+    check(db,
+          sqlite3_open_v2(fresh.c_str(), &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                          nullptr),
+          path);
+    Transaction transaction(db, path, "BEGIN");
+    execute(db, path, schema.c_str());
+    transaction.commit();
+  } catch (...) {
+    sqlite3_close(db);
+    ::unlink(fresh.c_str());
+    throw;
+  }
+  sqlite3_close(db);
+  // A file system without hard links takes a rename, which is all but as good.
+  const bool placed =
+      ::link(fresh.c_str(), path.c_str()) == 0 || errno == EEXIST || std::rename(fresh.c_str(), path.c_str()) == 0;
+  const int failure = errno;
+  ::unlink(fresh.c_str());
+  if (!placed) throw DatabaseError(SQLITE_CANTOPEN, path, "it cannot be made", failure);
 }
 
 void execute(sqlite3* db, const std::string& path, const char* sql) {

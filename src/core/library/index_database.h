@@ -82,6 +82,13 @@ class Statement {
   sqlite3_stmt* m_statement = nullptr;
 };
 
+// Makes a database whole with schema (SQL) under a name of its own beside
+// path, then puts it at path unless another copy of the program has put one
+// there meanwhile. So no one ever opens it empty: SQLite lets connections
+// that open an empty file in write-ahead-log mode at once delete each
+// other's log.
+void placeNewDatabase(const std::string& path, const std::string& schema);
+
 // A stamp takes four columns from first on.
 void bindStamp(Statement& statement, int first, const FileStamp& stamp);
 FileStamp stampAt(const Statement& statement, int first);

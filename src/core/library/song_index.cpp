@@ -42,19 +42,6 @@ std::string tagColumns(const char* type) {
   return columns;
 }
 
-std::string songsTable() {
-  return "CREATE TABLE songs (library INTEGER NOT NULL, position INTEGER NOT NULL, folder BLOB NOT NULL, "
-         "name BLOB NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL, inode INTEGER NOT NULL, "
-         "changed INTEGER NOT NULL, encoding INTEGER" +
-         tagColumns(" BLOB") + ", PRIMARY KEY (library, position)) WITHOUT ROWID;";
-}
-
-std::string songInsertion() {
-  std::string marks = "?, ?";
-  for (std::size_t i = 0; i < kSongStampColumns + kListedTagCount; ++i) marks += ", ?";
-  return "INSERT INTO songs VALUES (" + marks + ")";
-}
-
 constexpr const char* kOtherTables = R"(
 CREATE TABLE libraries (id INTEGER PRIMARY KEY, root BLOB NOT NULL UNIQUE, scanned INTEGER NOT NULL);
 CREATE TABLE folders (library INTEGER NOT NULL, position INTEGER NOT NULL, path BLOB NOT NULL, device INTEGER NOT NULL,
@@ -70,6 +57,21 @@ CREATE TABLE check_findings (path BLOB NOT NULL, position INTEGER NOT NULL, kind
   detail BLOB NOT NULL, fixed BLOB NOT NULL, encoding TEXT NOT NULL, guessed INTEGER NOT NULL,
   PRIMARY KEY (path, position)) WITHOUT ROWID;
 )";
+
+// The tables of a new index, and its schema version.
+std::string schema() {
+  return "CREATE TABLE songs (library INTEGER NOT NULL, position INTEGER NOT NULL, folder BLOB NOT NULL, "
+         "name BLOB NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL, inode INTEGER NOT NULL, "
+         "changed INTEGER NOT NULL, encoding INTEGER" +
+         tagColumns(" BLOB") + ", PRIMARY KEY (library, position)) WITHOUT ROWID;" + kOtherTables +
+         "PRAGMA user_version=" + std::to_string(SongIndex::kSchemaVersion) + ";";
+}
+
+std::string songInsertion() {
+  std::string marks = "?, ?";
+  for (std::size_t i = 0; i < kSongStampColumns + kListedTagCount; ++i) marks += ", ?";
+  return "INSERT INTO songs VALUES (" + marks + ")";
+}
 
 // Names, which hold no NUL, each ended by NUL.
 std::string joined(const std::vector<std::string>& names) {
@@ -105,10 +107,11 @@ bool isSymbolicLink(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
-// The inode at path, not following a link; 0 when there is none.
-ino_t inodeAt(const std::string& path) {
+// The inode and change time of the file at path (not following a link), or 0s.
+std::pair<ino_t, std::int64_t> identityAt(const std::string& path) {
   struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+  if (::lstat(path.c_str(), &status) != 0) return {};
+  return {status.st_ino, status.st_ctim.tv_sec * 1'000'000'000LL + status.st_ctim.tv_nsec};
 }
 
 // While a copy of the program makes a damaged index anew, the others that
@@ -170,7 +173,8 @@ void SongIndex::open() {
       throw DatabaseError(SQLITE_CANTOPEN, m_path, std::string("\"") + m_path + suffix + "\" is a symbolic link");
     }
   }
-  m_openedInode = inodeAt(m_path);
+  if (!fileSystem().PathExists(m_path)) index_db::placeNewDatabase(m_path, schema());
+  m_opened = identityAt(m_path);
   const int opened =
       sqlite3_open_v2(m_path.c_str(), &m_db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -210,9 +214,7 @@ void SongIndex::create() {
   if (found != 0 || integerOf("SELECT count(*) FROM sqlite_schema") != 0) {
     throw DatabaseError(SQLITE_NOTADB, m_path, "its schema is another");
   }
-  execute(m_db, m_path, songsTable().c_str());
-  execute(m_db, m_path, kOtherTables);
-  execute(m_db, m_path, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+  execute(m_db, m_path, schema().c_str());
   transaction.commit();
 }
 
@@ -227,7 +229,7 @@ void SongIndex::makeAnew() {
   m_db = nullptr;
   const RebuildLock lock(m_path, kLongestRebuildWait);
   // Another copy that found the same damage may have made it anew meanwhile.
-  if (inodeAt(m_path) == m_openedInode) {
+  if (identityAt(m_path) == m_opened) {
     for (const char* suffix : {"", "-wal", "-shm"}) fileSystem().DeleteFile(m_path + suffix);
   }
   m_rebuilt = true;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/library/folder_scan.h"
@@ -106,7 +107,10 @@ class SongIndex {
 
   std::string m_path;
   sqlite3* m_db = nullptr;
-  ino_t m_openedInode = 0;  // of the file opened, to tell whether another copy made it anew since
+  // The file opened: its inode and change time (a new file may get the
+  // inode of the one it replaces), to tell whether another copy made it
+  // anew since.
+  std::pair<ino_t, std::int64_t> m_opened;
   bool m_rebuilt = false;
 };
 

@@ -130,20 +130,23 @@ std::vector<std::string> VirtualDesktop::windowsNamed(const std::string& title) 
 
 namespace {
 
-// The leak checker's suppressions, copied where the user "nobody" can read
-// them: a checkout may lie in a folder closed to other users, and a checker
-// that cannot read them reports what they suppress.
-std::optional<std::string> leakOptionsForNobody(const VirtualDesktop& desktop) {
-  const char* options = std::getenv("LSAN_OPTIONS");
-  const std::string_view key = "suppressions=";
-  if (options == nullptr || !std::string_view(options).starts_with(key)) return std::nullopt;
-  const std::string copy =
-      (std::filesystem::path(desktop.cacheHome()).parent_path() / "leak-suppressions.supp").native();
-  std::filesystem::copy_file(std::string_view(options).substr(key.size()), copy,
+// A sanitizer's options (LSAN_OPTIONS, TSAN_OPTIONS) with its suppressions
+// copied where the user "nobody" can read them: a checkout may lie in a
+// folder closed to other users, and a sanitizer that cannot read them
+// reports what they suppress, or stops.
+std::optional<std::string> optionsForNobody(const VirtualDesktop& desktop, const std::string& variable) {
+  const char* found = std::getenv(variable.c_str());
+  const std::string key = "suppressions=";
+  std::string options = found ? found : "";
+  const std::size_t start = options.find(key) == std::string::npos ? options.size() : options.find(key) + key.size();
+  if (start == options.size()) return std::nullopt;
+  const std::size_t end = std::min(options.find_first_of(" :", start), options.size());
+  const std::string copy = (std::filesystem::path(desktop.cacheHome()).parent_path() / (variable + ".supp")).native();
+  std::filesystem::copy_file(options.substr(start, end - start), copy,
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::others_read |
                                          std::filesystem::perms::group_read);
-  return "LSAN_OPTIONS=suppressions=" + copy;
+  return variable + "=" + options.replace(start, end - start, copy);
 }
 
 }  // namespace
@@ -154,7 +157,9 @@ RunningProgram::RunningProgram(const VirtualDesktop& desktop, const std::string&
   std::vector<std::string> command{program};
   if (unprivileged && ::geteuid() == 0) {
     command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    if (std::optional<std::string> leakOptions = leakOptionsForNobody(desktop)) environment.push_back(*leakOptions);
+    for (const char* variable : {"LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+      if (std::optional<std::string> options = optionsForNobody(desktop, variable)) environment.push_back(*options);
+    }
   }
   const auto setsCache = [](const std::string& entry) { return entry.starts_with("XDG_CACHE_HOME="); };
   if (std::none_of(environment.begin(), environment.end(), setsCache)) {

@@ -47,13 +47,14 @@ std::vector<Reader> makeReaders() {
 // The translated template with its values in place, in one pass.
 QString filled(const QString& pattern, const std::vector<QString>& values) {
   QString text;
-  for (qsizetype i = 0; i < pattern.size(); ++i) {
-    const int number = i + 1 < pattern.size() && pattern[i] == u'%' ? pattern[i + 1].digitValue() : -1;
+  qsizetype at = 0;
+  while (at < pattern.size()) {
+    const int number = at + 1 < pattern.size() && pattern[at] == u'%' ? pattern[at + 1].digitValue() : -1;
     if (number >= 1 && number <= static_cast<int>(values.size())) {
       text += values[number - 1];
-      ++i;
+      at += 2;
     } else {
-      text += pattern[i];
+      text += pattern[at++];
     }
   }
   return text;

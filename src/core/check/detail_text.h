@@ -150,9 +150,8 @@ inline constexpr std::array<DetailTemplate, static_cast<std::size_t>(DetailText:
 // Whether a template holds text besides its values, so that a value read
 // back from a detail is always shorter than the detail.
 constexpr bool hasLiteralText(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%' || i + 1 == text.size() || text[i + 1] < '1' || text[i + 1] > '9') return true;
-    ++i;
+  for (std::size_t at = 0; at < text.size(); at += 2) {
+    if (text[at] != '%' || at + 1 == text.size() || text[at + 1] < '1' || text[at + 1] > '9') return true;
   }
   return false;
 }
